@@ -231,6 +231,10 @@ void CDigiDoc::MoveFrameToWinPos(BOOL sizeOnly) {
 
 BOOL CDigiDoc::SwitchFunction(int function, const char* section) {
     if (function >= kFunctionCount) function = kFunctionCount - 1;
+    // The window no longer shows what a file it came from holds: Save Setup
+    // must ask for a name rather than write over that file. A setup file
+    // that is read names itself again once its record is in.
+    m_strPathName.clear();
     char title[32];
     std::snprintf(title, sizeof(title), "new%i", ++TitleCounter);
     SetTitle(title);
@@ -243,6 +247,7 @@ BOOL CDigiDoc::SwitchFunction(int function, const char* section) {
         CMidiView* view = GetMidiView();
         theMmeIn.ClosePorts(view);
         m_ports.open = 0;
+        m_bSingleReceivePending = FALSE;
         if (section) {
             LoadWindowPos(section);
             LoadMidiPorts(section);
@@ -275,6 +280,9 @@ BOOL CDigiDoc::SwitchFunction(int function, const char* section) {
         }
         theMmeIn.ClosePorts(oldMidiView);
         m_ports.open = 0;
+        // A single receive ends with the view that waits for its reply: that
+        // view's timer, which would end it, goes with it.
+        m_bSingleReceivePending = FALSE;
 
         std::string chosen;
         if (section) {
@@ -396,12 +404,22 @@ void CDigiDoc::SendSingleSetOnce() {
 
 // ---------------------------------------------------------------- setup record
 
+void CDigiDoc::SetPathName(const char* path, BOOL addToRecentList) {
+    if (m_bFileUnread) {
+        m_bFileUnread = FALSE;
+        return;
+    }
+    CDocument::SetPathName(path, addToRecentList);
+}
+
 void CDigiDoc::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         WriteSetup(ar);
         return;
     }
+    m_bFileUnread = FALSE;
     if (ReadSetup(ar)) return;
+    m_bFileUnread = TRUE;
     AfxMessageBox("This is not a valid Vantor setup file", MB_OK);
     CFunctsel dlg;
     dlg.SetSelection(0);
@@ -445,6 +463,14 @@ int functionFromName(const char* name) {
     return -1;
 }
 }  // namespace
+
+BOOL CDigiDoc::IsSetupRecordStart(CArchive& ar) {
+    char line[1000];
+    if (!ar.ReadString(line, sizeof(line))) return FALSE;
+    const char* first = startsWith(line, "\xEF\xBB\xBF") ? line + 3 : line;
+    if (functionFromName(first) < 0) return startsWith(first, "Input Select BNC") ? TRUE : FALSE;
+    return ar.ReadString(line, sizeof(line)) && startsWith(line, "General=") ? TRUE : FALSE;
+}
 
 BOOL CDigiDoc::ReadSetup(CArchive& ar) {
     char line[1000];

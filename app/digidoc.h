@@ -26,12 +26,15 @@ public:
     int m_nSaveCountdown = 0;
     BOOL m_bSingleReceivePending = FALSE;
     BOOL m_bNewWindow = FALSE;
+    BOOL m_bFileUnread = FALSE;   // the last file given to Serialize did not read
 
     // Shared by all windows.
     static BOOL IgnorePositionFlag;
     static int TitleCounter;
 
     BOOL OnNewDocument() override;
+    // A file whose record did not read becomes no window's file.
+    void SetPathName(const char* path, BOOL addToRecentList = TRUE) override;
     BOOL SwitchFunction(int function, const char* section);
     BOOL LoadFromSection(const char* section, int defaultFunction);
     BOOL LoadWindowPos(const char* section);
@@ -48,6 +51,9 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL WriteSetup(CArchive& ar);   // FALSE, writing nothing, without a function
     BOOL ReadSetup(CArchive& ar);
+    // TRUE when the archive starts with a record ReadSetup can take; reads
+    // the lines it looks at.
+    static BOOL IsSetupRecordStart(CArchive& ar);
 
     CMidiView* GetMidiView() const;
     CMainFrame* GetFrame() const;

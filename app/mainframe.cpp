@@ -31,7 +31,6 @@ END_MESSAGE_MAP()
 namespace {
 const UINT kToolBarId = 0xE800;
 const UINT kStatusBarId = 0xE801;
-const UINT_PTR kHandOverRetryTimer = 0x7E01;
 const UINT kIndicators[] = {0, 0xE707, 0xE709};
 }  // namespace
 
@@ -154,6 +153,8 @@ BOOL CMainFrame::FitToClient(int cx, int cy, BOOL keepTop) {
             int newTop = keepTop ? wr.top : wr.top + (curH - m_nFixedHeight) / 2;
             int width = cx != 0 ? m_nFixedWidth : curW;
             MoveWindow(newLeft, newTop, width, m_nFixedHeight, TRUE);
+            // Growing about its centre can push a wide frame past the screen's edge.
+            KeepOnVirtualScreen();
             return TRUE;
         }
     } else {
@@ -161,6 +162,7 @@ BOOL CMainFrame::FitToClient(int cx, int cy, BOOL keepTop) {
     }
     if (moveHorizontally) {
         MoveWindow(newLeft, wr.top, m_nFixedWidth, curH, TRUE);
+        KeepOnVirtualScreen();
         return TRUE;
     }
     return FALSE;
@@ -251,32 +253,14 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_bDeactivateScreenSaver && (command == SC_SCREENSAVE || command == SC_MONITORPOWER)) return 1;
         break;
     }
-    case WM_VANTOR_HANDOVER: {
-        // A second start while a dialog or message box is open waits until it
-        // is closed, rather than opening windows underneath it.
-        if (AfxGetModalDepth() > 0) {
-            SetTimer(kHandOverRetryTimer, 250);
-            return 1;
-        }
-        std::string file = theApp.GetProfileString("Temp", "OpenFile", "");
-        if (file.empty()) {
-            SetForegroundWindow();
-            theApp.OnFileNewFrame();
-        } else {
-            theApp.OpenDocumentFile(file.c_str());
-        }
+    case WM_VANTOR_HANDOVER:
+        theApp.HandOver(m_hWnd);
         return 1;
-    }
-    case WM_TIMER:
-        if (wParam == kHandOverRetryTimer) {
-            KillTimer(kHandOverRetryTimer);
-            PostMessage(WM_VANTOR_HANDOVER);
-            return 0;
-        }
-        break;
     case WM_ENDSESSION:
         // Under a modal dialog the frames cannot be destroyed safely; the
-        // workspace is saved and the session's end takes the process.
+        // workspace is saved and the session's end takes the process. A
+        // logoff that is cancelled after all leaves the program running, so
+        // that save must not count as the final one.
         theApp.SaveWorkspaceAndCloseAll(AfxGetModalDepth() == 0);
         return 0;
     default:

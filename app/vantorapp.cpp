@@ -345,7 +345,10 @@ void CVantorApp::SaveWorkspaceAndCloseAll(BOOL closeFrames) {
     std::string root = GetAppRegistryPath();
     DelRegTree(HKEY_CURRENT_USER, root + "\\Temp");
     DelRegTree(HKEY_CURRENT_USER, root + "\\Workspace");
-    m_bWorkspaceSaved = 1;
+    // Only a save that closes the windows is the last one: without closing,
+    // the program may run on (a logoff cancelled), and Exit and the last
+    // window's close must still save.
+    m_bWorkspaceSaved = closeFrames ? 1 : 0;
     SaveSystemSettings();
     int k = 0;
     for (int i = 0; i < kMaxWindows; ++i) {
@@ -360,6 +363,34 @@ void CVantorApp::SaveWorkspaceAndCloseAll(BOOL closeFrames) {
         e.frame->SetActiveWindow();
         e.frame->DestroyWindow();
     }
+}
+
+namespace {
+UINT_PTR g_handOverRetry = 0;
+
+void CALLBACK retryHandOver(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    g_handOverRetry = 0;
+    theApp.HandOver(nullptr);
+}
+}  // namespace
+
+void CVantorApp::HandOver(HWND receiver) {
+    // A second start while a dialog or message box is open waits until it is
+    // closed, rather than opening windows underneath it. The wait belongs to
+    // the program, not to a frame, which the user may close meanwhile.
+    if (AfxGetModalDepth() > 0) {
+        if (!g_handOverRetry) g_handOverRetry = SetTimer(nullptr, 0, 250, retryHandOver);
+        return;
+    }
+    std::string file = GetProfileString("Temp", "OpenFile", "");
+    if (!file.empty()) {
+        OpenDocumentFile(file.c_str());
+        return;
+    }
+    if (!receiver || !IsWindow(receiver)) receiver = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    if (receiver) SetForegroundWindow(receiver);
+    OnFileNewFrame();
 }
 
 void CVantorApp::SaveSystemSettings() {

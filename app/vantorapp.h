@@ -50,6 +50,9 @@ public:
     // closeFrames FALSE only saves (a session ending under a modal dialog).
     void SaveWorkspaceAndCloseAll(BOOL closeFrames = TRUE);
     void SaveSystemSettings();
+    // A second start's file (or a new window when it named none); waits
+    // while a dialog is open. `receiver` is the frame the start found.
+    void HandOver(HWND receiver);
 
     // Start-up pieces, callable on their own
     void SetDataFolder();

@@ -51,7 +51,13 @@ CDocument* CVantorApp::OpenDocumentFile(const char* path) {
             ok = doc->ReadSetup(ar);
         }
         file.Close();
-        if (ok) AddToRecentFileList(path);
+        if (!ok) {
+            // The window keeps what it shows; the file is not listed.
+            AfxMessageBox("This is not a valid Vantor setup file", MB_OK);
+            return nullptr;
+        }
+        // From now on Save Setup writes this file, and opening it again finds this window.
+        doc->SetPathName(path, TRUE);
         return doc;
     }
 
@@ -83,6 +89,18 @@ int CVantorApp::LoadWorkspace(const char* path) {
     CStdioFile file;
     if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText)) {
         AfxReportFileError(FALSE, path);
+        return 0;
+    }
+    // A file whose first record does not read would close every window, and
+    // with the last one end the program: it is refused before anything changes.
+    BOOL readable;
+    {
+        CArchive probe(&file, CArchive::load, 4096);
+        readable = CDigiDoc::IsSetupRecordStart(probe);
+    }
+    if (!readable || !file.SeekToBegin()) {
+        file.Close();
+        AfxMessageBox("This is not a valid Vantor workspace file", MB_OK);
         return 0;
     }
     int count = 0;

@@ -14,6 +14,7 @@ IMPLEMENT_DYNCREATE(CPanelView, CMidiView)
 BEGIN_MESSAGE_MAP(CPanelView, CMidiView)
     ON_COMMAND(ID_HELP_CURRENT_FUNCTION, OnHelpCurrentFunction)
     ON_WM_HELPINFO()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -41,10 +42,13 @@ void CPanelView::RedrawAllControls() {
 
 BOOL CPanelView::PreTranslateMessage(MSG* msg) {
     if (msg && HasWindow() && msg->hwnd == m_hWnd) {
+        const HWND window = m_hWnd;
         const int result = PanelHandleMessage(m_hWnd, m_controls.data(), int(m_controls.size()), msg->message,
                                               msg->wParam, msg->lParam);
-        // The view may be gone once a value dialog has returned.
-        if (result == 2 && HasWindow()) {
+        // A value dialog runs a message loop in which this view may have been
+        // destroyed and deleted: then only its handle may still be asked.
+        if (!::IsWindow(window)) return TRUE;
+        if (result == 2) {
             RedrawAllControls();
             OnPanelEdited();
         }
@@ -133,6 +137,13 @@ void CPanelView::ShowFastPollingItem(CCmdUI* ui, BOOL on) {
     const bool open = doc && doc->m_ports.open;
     ui->Enable(open ? TRUE : FALSE);
     ui->SetCheck(open && on ? 1 : 0);
+}
+
+void CPanelView::OnDestroy() {
+    // A value dialog open over one of the controls must not write into them
+    // once they are gone.
+    PanelEndDialogOf(m_hWnd);
+    CMidiView::OnDestroy();
 }
 
 BOOL CPanelView::OnHelpInfo(HELPINFO*) {

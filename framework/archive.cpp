@@ -45,6 +45,10 @@ BOOL CFile::Close() {
     return ok;
 }
 
+BOOL CFile::Flush() { return IsOpen() && !m_bWriteFailed && FlushFileBuffers(m_hFile); }
+
+BOOL CFile::SeekToBegin() { return IsOpen() && SetFilePointer(m_hFile, 0, nullptr, FILE_BEGIN) == 0; }
+
 std::string CFile::GetFileName() const {
     size_t slash = m_strPath.find_last_of("\\/");
     return slash == std::string::npos ? m_strPath : m_strPath.substr(slash + 1);
@@ -159,7 +163,11 @@ BOOL AfxSaveFileReplacing(const char* path, BOOL textMode, int bufferSize,
         write(ar);
         ar.Close();
     }
-    if (!file.Close() || !MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // The new file must be on the disk before it replaces the old one: a power
+    // cut after the rename would otherwise leave neither.
+    const BOOL flushed = file.Flush();
+    if (!file.Close() || !flushed ||
+        !MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileA(temp.c_str());
         return FALSE;
     }

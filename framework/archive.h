@@ -30,6 +30,8 @@ public:
     virtual UINT Read(void* buffer, UINT count);
     virtual BOOL Write(const void* buffer, UINT count);
     virtual BOOL Close();   // FALSE when a write failed
+    BOOL Flush();           // to the disk, not only to the system's cache
+    BOOL SeekToBegin();
     BOOL IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
     const std::string& GetFilePath() const { return m_strPath; }
     std::string GetFileName() const;

@@ -221,6 +221,9 @@ void CFrameWnd::RecalcLayout() {
         if (bar->GetBarStyle() & CBRS_ALIGN_BOTTOM) {
             bottom -= h;
             bar->MoveWindow(client.left, bottom, client.right - client.left, h, TRUE);
+            // A bar that moved down while the frame grew under a paint of
+            // the view is left blank unless it is drawn whole again.
+            ::InvalidateRect(bar->m_hWnd, nullptr, TRUE);
         } else {
             bar->MoveWindow(client.left, top, client.right - client.left, h, TRUE);
             top += h;
@@ -307,6 +310,14 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
     if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hAccelTable && m_hWnd)
         return TranslateAcceleratorA(m_hWnd, m_hAccelTable, msg);
     return FALSE;
+}
+
+BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // Held disabled under a dialog (see AfxModalScope): a command queued
+    // before the dialog opened, or sent by code, must not act on the windows
+    // the dialog's caller still works on.
+    if (AfxFramesBlocked() && m_hWnd && !::IsWindowEnabled(m_hWnd)) return TRUE;
+    return CWnd::OnCommand(wParam, lParam);
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, CmdHandlerProbe* probe) {

@@ -3,6 +3,7 @@
 #include <ole2.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "framework/dialog.h"
 #include "framework/doctempl.h"
@@ -14,6 +15,9 @@
 namespace {
 CWinApp* g_app = nullptr;
 int g_modalDepth = 0;
+int g_blockingDepth = 0;
+std::vector<HWND> g_blockedFrames;
+HWND g_activeBeforeBlock = nullptr;
 MessageBoxHook g_messageBoxHook = nullptr;
 HelpRequest g_lastHelp;
 }  // namespace
@@ -32,11 +36,37 @@ std::string AfxLoadString(UINT id) {
 }
 
 int AfxGetModalDepth() { return g_modalDepth; }
-AfxModalScope::AfxModalScope() { ++g_modalDepth; }
-AfxModalScope::~AfxModalScope() { --g_modalDepth; }
+
+AfxModalScope::AfxModalScope(BOOL blockFrames) : m_bBlockFrames(blockFrames) {
+    ++g_modalDepth;
+    if (!m_bBlockFrames || g_blockingDepth++ > 0) return;
+    g_activeBeforeBlock = GetActiveWindow();
+    for (CFrameWnd* frame : CFrameWnd::AllFrames()) {
+        if (!frame->m_hWnd || !::IsWindowEnabled(frame->m_hWnd)) continue;
+        ::EnableWindow(frame->m_hWnd, FALSE);
+        g_blockedFrames.push_back(frame->m_hWnd);
+    }
+}
+
+AfxModalScope::~AfxModalScope() {
+    --g_modalDepth;
+    if (!m_bBlockFrames || --g_blockingDepth > 0) return;
+    std::vector<HWND> frames;
+    frames.swap(g_blockedFrames);
+    for (HWND frame : frames)
+        if (::IsWindow(frame)) ::EnableWindow(frame, TRUE);
+    // The dialog closed while its owner was still disabled, so Windows could
+    // not hand the activation back to it.
+    HWND before = g_activeBeforeBlock;
+    g_activeBeforeBlock = nullptr;
+    if (!GetActiveWindow() && before && ::IsWindow(before) && ::IsWindowEnabled(before) && ::IsWindowVisible(before))
+        SetActiveWindow(before);
+}
+
+BOOL AfxFramesBlocked() { return g_blockingDepth > 0 ? TRUE : FALSE; }
 
 BOOL AfxTrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner) {
-    AfxModalScope modal;
+    AfxModalScope modal(FALSE);
     return TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
 }
 
@@ -279,11 +309,10 @@ void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles) {
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
     std::vector<std::string> args = AfxSplitCommandLine(m_lpCmdLine);
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        BOOL flag = !a.empty() && (a[0] == '/' || a[0] == '-');
-        info.ParseParam(flag ? a.c_str() + 1 : a.c_str(), flag, i + 1 == args.size());
-    }
+    // The program has no switches, so every argument is a file name: one
+    // that begins with "/" is a Unix path under Wine (or a path from the
+    // drive's root on Windows), not a switch.
+    for (size_t i = 0; i < args.size(); ++i) info.ParseParam(args[i].c_str(), FALSE, i + 1 == args.size());
 }
 
 // ---------------------------------------------------------------- profile

@@ -106,14 +106,28 @@ MessageBoxHook AfxSetMessageBoxHook(MessageBoxHook hook);
 
 // Modal loops (dialogs, message boxes, file dialogs, popup menus) are counted,
 // so code can tell whether the user is in one.
+//
+// A dialog or message box disables only its owner, yet its caller goes on
+// with the document, view and controls of its window once it returns. Any
+// other window's command (Exit, a workspace, preset or recent file, New
+// Window, Function Select) could destroy or switch that window meanwhile. So
+// for as long as a dialog scope is open every frame of the program is
+// disabled, as Windows does for an application-modal dialog, and a disabled
+// frame takes no commands. A popup menu blocks nothing: its command arrives
+// after it has closed.
 int AfxGetModalDepth();
 class AfxModalScope {
 public:
-    AfxModalScope();
+    explicit AfxModalScope(BOOL blockFrames = TRUE);
     ~AfxModalScope();
     AfxModalScope(const AfxModalScope&) = delete;
     AfxModalScope& operator=(const AfxModalScope&) = delete;
+
+private:
+    BOOL m_bBlockFrames;
 };
+// TRUE while a dialog scope holds the frames disabled.
+BOOL AfxFramesBlocked();
 BOOL AfxTrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
 
 // The last help request, for tests and diagnostics.

@@ -14,7 +14,9 @@
 
 namespace {
 
-PanelControl* g_control = nullptr;
+PanelControl* g_control = nullptr;   // null once its window is gone
+HWND g_dialog = nullptr;
+HWND g_window = nullptr;             // the window that owns the control
 double g_pending = 0.0;   // the value the wheel moves
 int g_listBase = 0;       // value of the first line of "Select Value"
 char g_text[100];
@@ -120,15 +122,39 @@ void SelectPendingLine(HWND dialog) {
                         WPARAM(panel::TruncToInt(g_pending) - g_listBase), 0);
 }
 
+// A dialog whose control went with its window only closes.
+bool ControlGone(HWND dialog) {
+    if (g_control) return false;
+    EndDialog(dialog, 1);
+    return true;
+}
+
+void Begin(HWND dialog, LPARAM control) {
+    g_dialog = dialog;
+    g_control = reinterpret_cast<PanelControl*>(control);
+}
+
 }  // namespace
+
+void panel::SetValueDialogWindow(HWND window) {
+    g_window = window;
+    if (!window) g_dialog = nullptr;
+}
+
+void PanelEndDialogOf(HWND window) {
+    if (!window || window != g_window) return;
+    g_control = nullptr;
+    if (g_dialog) EndDialog(g_dialog, 1);
+}
 
 INT_PTR CALLBACK ValueInDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        g_control = reinterpret_cast<PanelControl*>(lParam);
+        Begin(dialog, lParam);
         InitValueIn(dialog);
         return TRUE;
     case WM_COMMAND:
+        if (ControlGone(dialog)) return TRUE;
         if (LOWORD(wParam) == IDOK) {
             AcceptValueIn(dialog);
             EndDialog(dialog, 1);
@@ -136,6 +162,7 @@ INT_PTR CALLBACK ValueInDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         }
         return CommonCommand(dialog, LOWORD(wParam));
     case WM_MOUSEWHEEL: {
+        if (ControlGone(dialog)) return TRUE;
         // A name being typed is no number to scroll.
         if (g_control->type == PANEL_TEXT_EDIT) return TRUE;
         const int m = (wParam & MK_SHIFT) ? 10 : 1;
@@ -151,7 +178,7 @@ INT_PTR CALLBACK ValueInDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 INT_PTR CALLBACK ValueOutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        g_control = reinterpret_cast<PanelControl*>(lParam);
+        Begin(dialog, lParam);
         ShowName(dialog, *g_control);
         return TRUE;
     case WM_COMMAND:
@@ -164,7 +191,7 @@ INT_PTR CALLBACK ValueOutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 INT_PTR CALLBACK SelectInDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        g_control = reinterpret_cast<PanelControl*>(lParam);
+        Begin(dialog, lParam);
         PanelControl& c = *g_control;
         ShowName(dialog, c);
         g_listBase = panel::TruncToInt(c.min);
@@ -181,6 +208,7 @@ INT_PTR CALLBACK SelectInDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return TRUE;
     }
     case WM_COMMAND:
+        if (ControlGone(dialog)) return TRUE;
         // A double-click on a line is OK for that line; other list notices are ignored.
         if (LOWORD(wParam) == IDOK || (LOWORD(wParam) == IDC_PANEL_LIST && HIWORD(wParam) == LBN_DBLCLK)) {
             ChooseListLine(dialog);
@@ -188,6 +216,7 @@ INT_PTR CALLBACK SelectInDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         }
         return CommonCommand(dialog, LOWORD(wParam));
     case WM_MOUSEWHEEL: {
+        if (ControlGone(dialog)) return TRUE;
         // A notch away from the user moves the selection one line up.
         g_pending = panel::Clamp(g_pending - short(HIWORD(wParam)) / 120, *g_control);
         SelectPendingLine(dialog);

@@ -64,7 +64,9 @@ bool RunDialog(HWND window, DialogKind kind, PanelControl& c) {
     if (kind != kDisplayValue && !c.list && (kind == kSelectValue || c.type == PANEL_TEXT_EDIT)) return true;
     {
         AfxModalScope modal;
+        panel::SetValueDialogWindow(window);
         DialogBoxParamA(AfxGetInstanceHandle(), templates[kind], window, procs[kind], LPARAM(&c));
+        panel::SetValueDialogWindow(nullptr);
     }
     return IsWindow(window) != FALSE;
 }

@@ -145,6 +145,9 @@ int PanelHandleMessage(HWND window, PanelControl* controls, int count, UINT mess
 INT_PTR CALLBACK ValueInDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK ValueOutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK SelectInDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Ends the value dialog open over one of this window's controls, if any: the
+// window is being destroyed, and its controls with it.
+void PanelEndDialogOf(HWND window);
 
 // ---- seam for tests and tools: where the painter gets a bitmap by id. The
 // default loads the bitmap resource of the program; the cache owns (and

@@ -83,4 +83,7 @@ void BlitPixels(HDC dc, int x, int y, int w, int h, const Pixels* source, int sx
 // The GDI objects the bitmap cache holds, for the tests.
 int HeldBitmapObjects();
 
+// The window whose control the next value dialog shows (null once it is over).
+void SetValueDialogWindow(HWND window);
+
 }  // namespace panel

@@ -114,3 +114,26 @@ TEST(Archive, KnowsItsFilePath) {
     EXPECT_FALSE(ar.IsStoring());
     EXPECT_EQ(ar.GetFile()->GetFileName(), "vantor_arch7.vts");
 }
+
+TEST(Archive, AFileFlushesToDiskAndReadsAgainFromItsStart) {
+    std::string p = tempPath("vantor_arch8.txt");
+    CFile out;
+    ASSERT_TRUE(out.Open(p.c_str(), CFile::modeCreate | CFile::modeWrite));
+    ASSERT_TRUE(out.Write("first\nsecond\n", 13));
+    EXPECT_TRUE(out.Flush());
+    ASSERT_TRUE(out.Close());
+    EXPECT_FALSE(out.Flush()) << "a closed file has nothing to flush";
+
+    CFile in;
+    ASSERT_TRUE(in.Open(p.c_str(), CFile::modeRead));
+    char line[32];
+    {
+        CArchive ar(&in, CArchive::load);
+        ASSERT_TRUE(ar.ReadString(line, sizeof(line)));
+        ASSERT_TRUE(ar.ReadString(line, sizeof(line)));
+    }
+    ASSERT_TRUE(in.SeekToBegin());
+    CArchive again(&in, CArchive::load);
+    ASSERT_TRUE(again.ReadString(line, sizeof(line)));
+    EXPECT_STREQ(line, "first");
+}

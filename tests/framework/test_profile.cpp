@@ -97,9 +97,11 @@ TEST(CommandLine, ShellCommands) {
     CCommandLineInfo open = parse("\"d:\\x\\live show.vtw\"");
     EXPECT_EQ(open.m_nShellCommand, CCommandLineInfo::FileOpen);
     EXPECT_EQ(open.m_strFileName, "d:\\x\\live show.vtw");
-    EXPECT_EQ(parse("/dde").m_nShellCommand, CCommandLineInfo::FileOther);
-    EXPECT_EQ(parse("-p a.vts").m_nShellCommand, CCommandLineInfo::FileOther);
-    EXPECT_EQ(parse("a.vts /p").m_nShellCommand, CCommandLineInfo::FileOther);
+    // No switches: a Unix path is a file, and the first file is the one opened.
+    CCommandLineInfo unixPath = parse("/home/me/show.vts");
+    EXPECT_EQ(unixPath.m_nShellCommand, CCommandLineInfo::FileOpen);
+    EXPECT_EQ(unixPath.m_strFileName, "/home/me/show.vts");
+    EXPECT_EQ(parse("a.vts /p").m_strFileName, "a.vts");
     TestApplication().m_lpCmdLine = "";
 }
 

@@ -120,6 +120,16 @@ TEST_F(DocumentMidi, ReceiveSingleSetAsksOnceAndLetsGoAfter200ms) {
     EXPECT_FALSE(driver.IsInputOpen(in));
 }
 
+TEST_F(DocumentMidi, ASingleReceiveEndsWithItsViewWhenTheWindowSwitches) {
+    command(ID_RECEIVE_SINGLE_SET);
+    ASSERT_TRUE(doc->m_bSingleReceivePending);
+    doc->SwitchFunction(4, nullptr);   // within its 200 ms
+    EXPECT_FALSE(doc->m_bSingleReceivePending);
+    const size_t before = driver.SentTo(out).size();
+    command(ID_SEND_SINGLE_SET);
+    EXPECT_GT(driver.SentTo(out).size(), before) << "Send Single Set works again";
+}
+
 TEST_F(DocumentMidi, StartDuringASingleReceiveTakesOverItsSlot) {
     command(ID_RECEIVE_SINGLE_SET);
     ASSERT_TRUE(doc->m_bSingleReceivePending);

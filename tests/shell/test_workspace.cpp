@@ -160,18 +160,85 @@ TEST_F(Workspace, AFailedStoreLeavesTheOldFile) {
     EXPECT_EQ(boxes.boxes.size(), 2u);
 }
 
-TEST_F(Workspace, AFileWithoutAReadableRecordClosesEveryWindowAndOpensNoMore) {
+TEST_F(Workspace, AFileWithoutAReadableFirstRecordIsRefusedAndChangesNothing) {
     ASSERT_EQ(OpenWindow(4, RECT{100, 100, 900, 700}), 0);
-    std::string path = Path("bad.vtw");
-    // The first line reads as nothing, so the only window closes; the program
-    // is ending then and the record behind it must not open a window.
-    WriteBytes(path, "garbage\n" + record("Brisal", RECT{0, 0, 800, 600}));
-    EXPECT_EQ(theApp.LoadWorkspace(path.c_str()), 0);
-    EXPECT_EQ(theApp.CountFrames(), 0);
-    EXPECT_EQ(theApp.m_bWorkspaceSaved, 1);
-    EXPECT_EQ(ProfileInt("Workspace", "NumOfWins"), 1);
+    ASSERT_EQ(OpenWindow(5, RECT{150, 150, 950, 750}), 1);
+    testing_support::MessageBoxRecorder boxes;
+    for (const std::string& bytes : {std::string("garbage\n") + record("Brisal", RECT{0, 0, 800, 600}),
+                                     std::string("\x8f\x01\xff\xfe\x00\x13zq\r\n\x7f", 12), std::string()}) {
+        const std::string path = Path("bad.vtw");
+        WriteBytes(path, bytes);
+        EXPECT_EQ(theApp.OpenDocumentFile(path.c_str()), nullptr);
+        EXPECT_EQ(Functions(), (std::vector<int>{4, 5}));
+        EXPECT_FALSE(theApp.m_bWorkspaceSaved);
+        EXPECT_NE(Recent(0), path);
+    }
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_EQ(boxes.boxes[0].text, "This is not a valid Vantor workspace file");
     MSG msg;
-    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the program ends";
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the program runs on";
+}
+
+TEST_F(Workspace, SaveSetupWritesTheFileTheWindowShowsOrAsks) {
+    const std::string a = Path("a.vts"), b = Path("b.vts");
+    WriteBytes(a, CrLf(record("Sarnet Front View", RECT{100, 100, 900, 700})));
+    WriteBytes(b, CrLf(record("Fennow Front View", RECT{100, 100, 900, 700})));
+    const std::string aBytes = ReadBytes(a);
+    otherWindowInFront();
+    CDocument* opened = theApp.OpenDocumentFile(a.c_str());
+    ASSERT_TRUE(opened && opened == Doc(0));
+    Frame(0)->SetForegroundWindow();
+    testing_support::PumpMessages(20);
+    opened = theApp.OpenDocumentFile(b.c_str());
+    ASSERT_EQ(opened, Doc(0));
+    EXPECT_EQ(Doc(0)->GetPathName(), b);
+
+    ::SendMessageA(Frame(0)->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(FileDialogAnswer::calls, 0);
+    EXPECT_EQ(ReadBytes(a), aBytes) << "the file the window came from stays";
+    EXPECT_EQ(ReadBytes(b).substr(0, 18), "Fennow Front View\n");
+
+    // After a switch the window shows no file: Save Setup asks for a name.
+    Doc(0)->SwitchFunction(3, nullptr);
+    const std::string bBytes = ReadBytes(b);
+    ::SendMessageA(Frame(0)->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(FileDialogAnswer::calls, 1);
+    EXPECT_EQ(ReadBytes(b), bBytes);
+    otherWindowInFront();
+    opened = theApp.OpenDocumentFile(b.c_str());
+    EXPECT_TRUE(opened && opened == Doc(1)) << "opened again, the file gets a window of its own";
+    DestroyWindow(otherWindowInFront());
+}
+
+TEST_F(Workspace, ASetupFileThatDoesNotReadSaysSoAndBecomesNoWindowsFile) {
+    const std::string bad = Path("bad.vts");
+    WriteBytes(bad, std::string("\x8f\x01\xff\xfe\x13zq\r\n\x7f", 10));
+    ASSERT_EQ(OpenWindow(4, RECT{100, 100, 900, 700}), 0);
+    Frame(0)->SetForegroundWindow();
+    testing_support::PumpMessages(20);
+    testing_support::MessageBoxRecorder boxes;
+    EXPECT_EQ(theApp.OpenDocumentFile(bad.c_str()), nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "This is not a valid Vantor setup file");
+    EXPECT_EQ(Functions(), (std::vector<int>{4}));
+
+    otherWindowInFront();
+    testing_support::WhenDialogAppears([](HWND dlg) { PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); });
+    CDocument* opened = theApp.OpenDocumentFile(bad.c_str());
+    ASSERT_TRUE(opened && opened == Doc(1));
+    EXPECT_EQ(opened->GetPathName(), "");
+    EXPECT_NE(Recent(0), bad);
+    DestroyWindow(otherWindowInFront());
+
+    // A path from the root, as a Unix path is, names a file and nothing else.
+    boxes.boxes.clear();
+    theApp.m_lpCmdLine = "/no/such/folder/show.vts";
+    CCommandLineInfo info;
+    theApp.ParseCommandLine(info);
+    theApp.m_lpCmdLine = "";
+    EXPECT_EQ(theApp.ProcessStartCommand(info), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find("Cannot open the file"), std::string::npos) << boxes.boxes[0].text;
 }
 
 TEST_F(Workspace, ASetupFileGoesIntoTheWindowInFrontOrIntoANewOne) {
@@ -186,16 +253,19 @@ TEST_F(Workspace, ASetupFileGoesIntoTheWindowInFrontOrIntoANewOne) {
     EXPECT_EQ(theApp.OpenDocumentFile(path.c_str()), Doc(1));
     EXPECT_EQ(Functions(), (std::vector<int>{4, 11}));
     EXPECT_EQ(Recent(0), path);
+    EXPECT_EQ(Doc(1)->GetPathName(), path) << "the window now shows that file";
 
     // From elsewhere it opens a window of its own, once.
+    const std::string other = Path("other.vts");
+    WriteBytes(other, CrLf(record("Brisal", RECT{100, 100, 900, 700})));
     otherWindowInFront();
-    CDocument* opened = theApp.OpenDocumentFile(path.c_str());
+    CDocument* opened = theApp.OpenDocumentFile(other.c_str());
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened, Doc(2));
     EXPECT_EQ(Functions(), (std::vector<int>{4, 11, 11}));
-    EXPECT_EQ(opened->GetPathName(), path);
+    EXPECT_EQ(opened->GetPathName(), other);
     otherWindowInFront();
-    EXPECT_EQ(theApp.OpenDocumentFile(path.c_str()), opened);
+    EXPECT_EQ(theApp.OpenDocumentFile(other.c_str()), opened);
     EXPECT_EQ(theApp.CountFrames(), 3);
     testing_support::PumpMessages(20);
     EXPECT_EQ(GetForegroundWindow(), Frame(2)->m_hWnd) << "the window of that file comes to the front";

@@ -161,8 +161,13 @@ void Key(Canvas& c, int x0, int y0, int keyW, Rgb colour, bool lit, const std::s
     DrawCaption(c, caption, l + 1 + (keyW - 2 - w) / 2, t + 2, lit ? rgb(16, 20, 24) : rgb(196, 204, 214));
 }
 
-bool LampStrip(const std::string& dir, int id, int width, int lampW, Rgb colour, const std::string& caption = "") {
+// Columns right of the lamp show only where a panel uses the strip wider than
+// the lamp; `spare` is the colour of the card under that control, so no well
+// sticks out beside the lamp.
+bool LampStrip(const std::string& dir, int id, int width, int lampW, Rgb colour, const std::string& caption = "",
+               Rgb spare = kPanel) {
     Canvas strip(width, 20, kPanel);
+    strip.fill(lampW, 0, width - lampW, 20, spare);
     Lamp(strip, 0, 0, lampW, colour, true, caption);
     Lamp(strip, 0, 10, lampW, colour, false, caption);
     return SaveStrip(strip, path(dir, Name("led", id)));
@@ -188,7 +193,7 @@ bool Lamps(const std::string& dir) {
     }
     ok = LampStrip(dir, 267, 20, 18, kGreen) && ok;   // also used 18 wide
     ok = LampStrip(dir, 271, 20, 20, kGold) && ok;
-    ok = LampStrip(dir, 276, 20, 13, kGreen) && ok;   // 13 wide, once 20
+    ok = LampStrip(dir, 276, 20, 13, kGreen, "", rgb(44, 51, 59)) && ok;   // 13 wide, once 20 on a card
     ok = LampStrip(dir, 277, 30, 30, kRed, "KEYS") && ok;
     ok = KeyStrip(dir, 278, 34, kGold, "STORE") && ok;
     ok = LampStrip(dir, 279, 30, 30, kRed, "MIDI") && ok;
