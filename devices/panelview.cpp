@@ -51,6 +51,10 @@ BOOL CPanelView::PreTranslateMessage(MSG* msg) {
         if (result == 2) {
             RedrawAllControls();
             OnPanelEdited();
+        } else if (msg->message == WM_MOUSEMOVE || msg->message == WM_MOUSEWHEEL) {
+            // A step back to the value last sent is not sent again, but the
+            // screen may show a reply's value by now: paint what was stored.
+            RedrawAllControls();
         }
     }
     return CMidiView::PreTranslateMessage(msg);

@@ -86,7 +86,10 @@ void AcceptValueIn(HWND dialog) {
         return;
     }
     if (char* comma = std::strchr(g_text, ',')) *comma = '.';
-    double v = std::atof(g_text);
+    char* end = nullptr;
+    double v = std::strtod(g_text, &end);
+    // A typo is no request for 0: text without a number keeps the value.
+    if (end == g_text) return;
     if (!std::isfinite(v)) return;   // "inf" or an overflow is no number
     // In a range that ends at 0 a typed 12 means -12.
     if (c.max <= 0 && v > 0) v = -v;

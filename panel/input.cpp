@@ -42,10 +42,13 @@ double Wrap(double g, const PanelControl& c) {
 }
 
 // Stores a drag or wheel result. Reported only when it differs from the last
-// value the drag or wheel produced, not from the control's own value.
+// value the drag or wheel produced, not from the control's own value; but a
+// value that differs from the one shown (a reply may have painted another
+// since) is always repainted.
 bool StoreEdit(PanelControl& c, double g) {
     g_drag.unclampedValue = g;
     double v = panel::Clamp(g, c);
+    if (v != c.value) c.flags |= PANEL_REDRAW;
     c.value = v;
     if (v == g_drag.lastValue) return false;
     c.flags |= PANEL_MARK_CHANGED;

@@ -107,12 +107,7 @@ void CFennowView::SendChangedParameters(BOOL redraw, BOOL fromSelectors, BOOL al
             PanelShowValue(0, id, &m_table);
         } else if (id == kGenerator) {
             if (!fromSelectors) Add(kGeneratorParameter, TruncateToInt(c.value));
-            // The generator's channel shows its mark instead of the gain.
-            for (int ch = 0; ch < kChannels; ++ch) {
-                PanelControl* gain = Control(StripId(ch, kGain));
-                gain->type = ch == TruncateToInt(c.value) - 1 ? PANEL_TEXT_FIXED : PANEL_NUMBER;
-                gain->flags |= PANEL_REDRAW;
-            }
+            ShowGeneratorMark(true);
         } else if (id == kDisplayDark || id == kDigitalOut) {
             SendGain(0);
         } else if (id == kSlimView) {
@@ -193,6 +188,10 @@ void CFennowView::DecodeStatus(const BYTE* data, int length) {
     };
     int coarse[kChannels];
     for (int& c : coarse) c = -1;   // held until its flags byte comes
+    // A gain waits for its channel's front-plug bit, which comes after it
+    // and may widen the range the gain must fit.
+    double gains[kChannels];
+    bool gainCame[kChannels] = {};
     for (int k = 7; k + 1 < length; k += 2) {
         const int a = data[k], v = data[k + 1];
         if (a < 3 * kChannels) {
@@ -201,11 +200,8 @@ void CFennowView::DecodeStatus(const BYTE* data, int length) {
                 coarse[ch] = v;
             } else if (a % 3 == 1) {
                 if (coarse[ch] >= 0) {
-                    const int id = StripId(ch, kGain);
-                    PanelShowValue(coarse[ch] - 9 + 0.5 * (v & 1), id, &m_table);
-                    // Kept from what is shown, clamped: one bad byte must not
-                    // send the ganged channels to their limits.
-                    Control(id)->lastLength = TruncateToInt(Value(id) * kGainUnitsPerDb);
+                    gains[ch] = coarse[ch] - 9 + 0.5 * (v & 1);
+                    gainCame[ch] = true;
                 }
                 if (!m_bEnableFast) StatusMeter(ch, Bits(v, 2, 4));
                 if (ch == 0) {
@@ -248,6 +244,14 @@ void CFennowView::DecodeStatus(const BYTE* data, int length) {
             lamp(kClockState942, Bits(v, 0, 2) == 0 ? 0 : (Bits(v, 1, 1) ? 2 : 1));
         }
     }
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (!gainCame[ch]) continue;
+        const int id = StripId(ch, kGain);
+        PanelShowValue(gains[ch], id, &m_table);
+        // Kept from what is shown, clamped: one bad byte must not send the
+        // ganged channels to their limits.
+        Control(id)->lastLength = TruncateToInt(Value(id) * kGainUnitsPerDb);
+    }
     show(2, kDeviceState);
     RedrawAllControls();
 }
@@ -289,10 +293,17 @@ void CFennowView::OnSystemDeviceNames() {
 
 // ---------------------------------------------------------------- settings
 
-void CFennowView::SaveSettings(const char* section) { SaveAddressSettings(section, "KestFennowID"); }
+void CFennowView::SaveSettings(const char* section) {
+    ShowGeneratorMark(false);
+    SaveAddressSettings(section, "KestFennowID");
+    ShowGeneratorMark(true);
+}
 
 void CFennowView::LoadSettings(const char* section) {
+    ShowGeneratorMark(false);
+    OpenGainRanges();
     const int address = LoadAddressSettings(section, "KestFennowID");
+    ShowGeneratorMark(true);
     for (int id : {kPresetNumber, kPresetStore, kPresetRecall}) PanelShowValue(0, id, &m_table);
     SetDeviceId(address);
     GreyClockFrequency();
@@ -307,7 +318,9 @@ void CFennowView::Serialize(CArchive& ar) {
         viewrecord::WriteIndex(ar, "KestFennowIndex=", m_nDeviceId);
         for (int ch = 0; ch < kChannels; ++ch)
             viewrecord::WriteName(ar, false, ch, theIoNames.GetIoName(IoKeyFennow, m_nNameIndex, ch));
+        ShowGeneratorMark(false);
         viewrecord::WriteControls(ar, &m_table);
+        ShowGeneratorMark(true);
         return;
     }
     ViewRecordReader reader(ar);
@@ -322,6 +335,7 @@ void CFennowView::Serialize(CArchive& ar) {
         theIoNames.SetIoName(IoKeyFennow, m_nNameIndex, ch, name);
         PanelMarkChanged(StripId(ch, kInputName), &m_table);
     }
+    OpenGainRanges();
     PanelLoad(&m_table, ar);
     for (int ch = 0; ch < kChannels; ++ch) SettleGain(ch);
     SendChangedParameters(TRUE, TRUE, FALSE);

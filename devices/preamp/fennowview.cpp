@@ -237,6 +237,24 @@ void CFennowView::ApplyGainRange(int channel) {
     gain->max = front ? 50.0 : 76.5;
 }
 
+void CFennowView::OpenGainRanges() {
+    for (int ch = 0; ch < kChannels; ++ch) {
+        PanelControl* gain = Control(StripId(ch, kGain));
+        gain->min = -9.0;
+        gain->max = 76.5;
+    }
+}
+
+void CFennowView::ShowGeneratorMark(bool on) {
+    const int generated = on ? IntValue(kGenerator) - 1 : -1;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        PanelControl* gain = Control(StripId(ch, kGain));
+        const int type = ch == generated ? PANEL_TEXT_FIXED : PANEL_NUMBER;
+        if (gain->type != type) gain->flags |= PANEL_REDRAW;
+        gain->type = type;
+    }
+}
+
 void CFennowView::SettleGain(int channel) {
     ApplyGainRange(channel);
     PanelControl* gain = Control(StripId(channel, kGain));

@@ -96,6 +96,12 @@ protected:
     void ApplyGainRange(int channel);
     // The range rule, the gain shown inside it, and the gain kept as sent.
     void SettleGain(int channel);
+    // The widest gain range, while saved values come in before the switches
+    // their ranges follow.
+    void OpenGainRanges();
+    // The generator's channel showing its mark in place of the gain, or
+    // every gain as a number for the writers and readers of saved values.
+    void ShowGeneratorMark(bool on);
     void GangGains(int channel, bool gang);
     int SwitchByte(int channel, int midSideOf);
     int Parameter18();

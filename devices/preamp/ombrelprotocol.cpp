@@ -143,7 +143,8 @@ void COmbrelView::GangTrims(int channel, bool output, bool gang) {
 
 void COmbrelView::SendChangedParameters(BOOL redraw, BOOL fromSelectors, BOOL all) {
     theMmeIn.BeginParameterBlock(this, kSetParameters, kModel, m_nDeviceId);
-    // Ganging follows the user's hand on an edit, never a whole send.
+    // Ganging, like the momentary buttons, follows the user's hand on an
+    // edit, never a load or a whole send.
     const bool ganging = !fromSelectors && !all;
     bool raised = false;
     for (int k = 0; k < kControlCount; ++k) {
@@ -152,22 +153,29 @@ void COmbrelView::SendChangedParameters(BOOL redraw, BOOL fromSelectors, BOOL al
         const int id = c.id;
         switch (id) {
         case kAnalogOutputVolume: Add(kVolume, IntValue(kAnalogOutputVolume)); break;
+        // The two momentary buttons act on a press only. Saved lit, they
+        // come back lit from a record or go along in a whole-state send,
+        // where acting would replace the volume or hold mode loaded with them.
         case kRecallReference:
             if (On(kRecallReference)) {
-                Show(Value(kVolumeReference), kAnalogOutputVolume);
-                Add(kVolume, IntValue(kAnalogOutputVolume));
+                if (ganging) {
+                    Show(Value(kVolumeReference), kAnalogOutputVolume);
+                    Add(kVolume, IntValue(kAnalogOutputVolume));
+                }
                 Show(0, kRecallReference);
             }
             raised = true;
             break;
         case kPeakHoldReset:
             if (On(kPeakHoldReset)) {
-                for (int ch = 0; ch < kChannels; ++ch) {
-                    Show(0, StripId(ch, kInputHold));
-                    Show(0, StripId(ch, kOutputHold));
+                if (ganging) {
+                    for (int ch = 0; ch < kChannels; ++ch) {
+                        Show(0, StripId(ch, kInputHold));
+                        Show(0, StripId(ch, kOutputHold));
+                    }
+                    Add(kModes, Parameter13(true));
                 }
                 Show(0, kPeakHoldReset);
-                Add(kModes, Parameter13(true));
             }
             raised = true;
             break;

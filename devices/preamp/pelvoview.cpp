@@ -162,10 +162,13 @@ int CPelvoSeriesFView::SetSeriesVariant(int variant) {
     } else {
         for (int id : {int(kSelectMadi), int(kSelectAdat), 23, 24, 25, 26}) PanelSetFlags(PANEL_HIDDEN, 1, id, &m_table);
     }
+    // Saved values may have come before the variant (see LoadSettings): the
+    // block keeps what it holds as far as this model's range allows.
+    PanelControl* block = Control(kChannelSelect);
+    block->max = wide ? 1 : 3;
+    block->list = wide ? g_blocks32[0] : g_blocks16[0];
+    PanelShowValue(block->value, kChannelSelect, &m_table);
     if (!wide) {
-        PanelControl* block = Control(kChannelSelect);
-        block->max = 3;
-        block->list = g_blocks16[0];
         PanelSetFlags(PANEL_HIDDEN, 1, kFanMode, &m_table);
         PanelSetFlags(PANEL_HIDDEN, 1, kFanSpeed, &m_table);
         for (int b = 0; b < kChannels; ++b) {
@@ -278,10 +281,14 @@ void CPelvoSeriesFView::SendChangedParameters(BOOL redraw, BOOL fromSelectors, B
         case kPeakHoldMode:
         case kKeysLock: add(2, Parameter2(false)); break;
         case kPeakHoldReset:
+            // Only a press resets; a lit button in a loaded record or a
+            // whole-state send would overwrite the mode it carries.
             if (On(kPeakHoldReset)) {
-                for (int b = 0; b < kChannels; ++b) PanelShowValue(0, HoldId(b), &m_table);
+                if (!fromSelectors && !all) {
+                    for (int b = 0; b < kChannels; ++b) PanelShowValue(0, HoldId(b), &m_table);
+                    add(2, Parameter2(true));
+                }
                 PanelShowValue(0, kPeakHoldReset, &m_table);
-                add(2, Parameter2(true));
             }
             raised = true;
             break;
@@ -347,6 +354,8 @@ void CPelvoSeriesFView::OnSysExReceived(const BYTE* data, int length) {
     };
     const int b7 = data[7], b8 = data[8], b9 = data[9], b10 = data[10], b11 = data[11], b12 = data[12];
     const bool opt = Bits(b7, 6, 1) != 0;
+    // The frame rule below needs the range of this reply, not the one before.
+    show(Bits(b8, 0, 2), kSampleRateRange);
     show(Bits(b7, 5, 1), kOutputFrame);
     show(Bits(b7, 4, 1), kOutputChannels);
     show(Bits(b7, 2, 2) / ((m_nVariant & 2) ? 2 : 1), kChannelSelect);
@@ -362,7 +371,6 @@ void CPelvoSeriesFView::OnSysExReceived(const BYTE* data, int length) {
     ShowForcedStates();
     show(Bits(b8, 3, 1), kWckSingleSpeed);
     show(Bits(b8, 2, 1), kFollowClock);
-    show(Bits(b8, 0, 2), kSampleRateRange);
     show(Bits(b9, 5, 2), kAnalogLevel);
     show(Bits(b9, 4, 1), kLimiter);
     show(Bits(b9, 2, 2), kPeakHoldMode);
@@ -454,6 +462,13 @@ void CPelvoSeriesFView::SaveSettings(const char* section) {
 }
 
 void CPelvoSeriesFView::LoadSettings(const char* section) {
+    // A new window learns its variant only after this: until then the MADI
+    // block takes any of the 16-channel models' four blocks, so that their
+    // saved block is not cut to the 32-channel range.
+    if (m_nVariant < 0) {
+        Control(kChannelSelect)->max = 3;
+        Control(kChannelSelect)->list = g_blocks16[0];
+    }
     // What differs from the panel's start stays marked and goes out with the
     // next send.
     PanelProfileLoad(&m_settings, section);

@@ -180,8 +180,9 @@ void CmidiSarnetFView::DecodePair(int a, int v, bool& optSelected, bool& aesQuie
             show(n, kClockFrequency);
         }
         PanelSetFlags(PANEL_GREYED, Value(kClockSource) > 0.5 ? 1 : 0, kClockFrequency, &m_table);
-        // The range before this pair decides.
-        if (TruncateToInt(Value(kSampleRateRange)) != 1) show(0, kOutputFrame);
+        // The range of this same pair decides, or one reply that moves to
+        // double speed with a 96k frame would leave the 48k frame shown.
+        if ((v & 3) != 1) show(0, kOutputFrame);
         show(v & 3, kSampleRateRange);
         show(Bit(v, 2), kFollowClock);
     } else if (a == 2) {

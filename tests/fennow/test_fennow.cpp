@@ -1,6 +1,7 @@
 // The Fennow preamp: its panel in both layouts, what each edit sends with
 // the gain ganging and the paired M/S coding, the level and status replies
 // with their meters, addressing by bank and ID, and what the view keeps.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -270,4 +271,53 @@ TEST_F(FennowWindow, EverySwitchHasItsBitAndTheClicksFindThemInBothLayouts) {
     Click(F::StripId(2, F::kLowCut));
     EXPECT_EQ(view->Value(F::StripId(2, F::kLowCut)), 1);
     EXPECT_EQ(view->Control(F::StripId(2, F::kLowCut))->y, 163);
+}
+
+TEST_F(FennowRecord, AGainAboveThePlugsRangeComesBackWithItsPlugOff) {
+    CFennowView plugged, unplugged;
+    PanelShowValue(1, F::StripId(2, F::kFrontPlug), plugged.Table());
+    PanelShowValue(70, F::StripId(2, F::kGain), unplugged.Table());
+    const std::string plugPath = File("fennow_plug.vtw"), gainPath = File("fennow_gain.vtw");
+    testing_support::StoreRecord(plugged, plugPath);
+    testing_support::StoreRecord(unplugged, gainPath);
+    const char* const section = "Default\\Settings\\fennowplug";
+    unplugged.SaveSettings(section);
+    CFennowView fromFile, fromProfile;
+    for (CFennowView* v : {&fromFile, &fromProfile}) {
+        testing_support::LoadRecord(*v, plugPath);
+        ASSERT_EQ(v->Control(F::StripId(2, F::kGain))->max, 50);
+    }
+    testing_support::LoadRecord(fromFile, gainPath);
+    fromProfile.LoadSettings(section);
+    for (CFennowView* v : {&fromFile, &fromProfile}) {
+        EXPECT_EQ(v->Value(F::StripId(2, F::kFrontPlug)), 0);
+        EXPECT_EQ(v->Value(F::StripId(2, F::kGain)), 70);
+    }
+}
+
+TEST_F(FennowWindow, AReplyWithTheGainAboveThePlugsRangeShowsItWithThePlugOff) {
+    device.reg[8] = 0x01;   // channel 3: front plug
+    Running();
+    ASSERT_EQ(view->Control(F::StripId(2, F::kGain))->max, 50);
+    device.reg[6] = 79;   // 70 dB
+    device.reg[8] = 0;
+    Poll();
+    EXPECT_EQ(view->Value(F::StripId(2, F::kGain)), 70);
+    EXPECT_EQ(view->Value(F::StripId(2, F::kFrontPlug)), 0);
+}
+
+TEST_F(FennowWindow, TheGainUnderTheGeneratorsMarkIsSaved) {
+    Running();
+    Edit(F::StripId(2, F::kGain), 20);
+    Edit(F::kGenerator, 3);
+    ASSERT_EQ(view->Control(F::StripId(2, F::kGain))->type, PANEL_TEXT_FIXED);
+    const char* const section = "Default\\Settings\\fennowgen";
+    view->SaveSettings(section);
+    EXPECT_EQ(theApp.GetProfileInt(section, "Gain Adjust Input 3", -1), 2000);
+    const std::string path = testing_support::TempPath("fennow_generator.vtw");
+    testing_support::StoreRecord(*view, path);
+    const std::vector<std::string> lines = testing_support::FileLines(path);
+    ::DeleteFileA(path.c_str());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Gain Adjust Input 3=20.000000"), lines.end());
+    EXPECT_EQ(view->Control(F::StripId(2, F::kGain))->type, PANEL_TEXT_FIXED) << "the mark stays";
 }

@@ -193,3 +193,20 @@ TEST_F(OmbrelWindow, ARecordBetweenOthersInAWorkspaceKeepsItsLinesAndLeavesTheir
     EXPECT_STREQ(theIoNames.GetIoName(IoKeyOmbrel, 27, 8), "   Vocal");
     EXPECT_EQ(quendaIn(2)->GetDeviceId(), 9);
 }
+
+TEST_F(OmbrelRunning, ARecordWithTheMomentaryButtonsLitKeepsItsVolumeAndHoldMode) {
+    COmbrelView source;   // both buttons start lit
+    PanelShowValue(20, V::kAnalogOutputVolume, source.Table());
+    PanelShowValue(2, V::kPeakHoldMode, source.Table());
+    const std::string path = testing_support::TempPath("ombrel_momentary.vts");
+    testing_support::StoreRecord(source, path);
+    PanelShowValue(0, V::kRecallReference, view->Table());
+    PanelShowValue(0, V::kPeakHoldReset, view->Table());
+    const int resets = device.peakResets;
+    testing_support::LoadRecord(*view, path);
+    DeleteFileA(path.c_str());
+    EXPECT_EQ(view->Value(V::kAnalogOutputVolume), 20);
+    EXPECT_EQ(device.reg[0x00], 20) << "the record's volume, not the reference";
+    EXPECT_EQ(device.peakResets, resets) << "no reset over the record's hold mode";
+    EXPECT_EQ(view->Value(V::kRecallReference), 0);
+}

@@ -74,7 +74,7 @@ TEST(PanelDialogs, TypedNumbersAreReadClampedAndQuantised) {
         {1, 1, 9, 2, "7", 7},
         {1, 1, 9, 2, "6", 7},             // the odd grid
         {0, -10, 10, 0.5, "12", 10},
-        {5, 0, 100, 1, "abc", 0},         // no number reads as 0
+        {5, 0, 100, 1, "abc", 5},         // a typo keeps the value
         {5, 0, 100, 1, "1e999", 5},       // not finite: no number at all
     };
     for (const auto& k : cases) {

@@ -130,6 +130,18 @@ TEST_F(PanelInput, ListsWrapOnlyWhenTheyWrapAndTheWheelTakesStepAndShift) {
     EXPECT_EQ(list.value, 7.0);
 }
 
+TEST_F(PanelInput, AStepBackToTheLastValueRepaintsWhatAReplyShowedMeanwhile) {
+    PanelControl& gain = Add(PANEL_NUMBER, 10, 10, 40, 10, 20, 0, 50);
+    Click(20, 15);
+    EXPECT_EQ(Wheel(120), 2);
+    ASSERT_EQ(gain.value, 21.0);
+    gain.value = 20;   // the reply that was on the wire, painted
+    gain.flags &= ~PANEL_REDRAW;
+    EXPECT_EQ(Wheel(120), 0) << "21 went out already";
+    EXPECT_EQ(gain.value, 21.0);
+    EXPECT_TRUE(gain.flags & PANEL_REDRAW) << "the screen must leave the reply's 20";
+}
+
 TEST_F(PanelInput, SliderFollowsThePixelAndTheKnobBothAxes) {
     PanelControl& slider = Add(PANEL_SLIDER, 10, 10, 20, 100, 50, 0, 100, 10);
     PanelControl& knob = Add(PANEL_KNOB, 100, 10, 40, 40, 50, 0, 1000, 2);

@@ -136,9 +136,7 @@ TEST_F(PelvoWindow, TheReplyShowsEveryByteAndTheMetersFollowTheirModes) {
     device.fan = 0x40 | 0x03;
     device.temperature = 51;
     Running();
-    // The range before byte 8 decides whether the 96k frame out can show:
-    // the second reply shows it.
-    Poll();
+    // One reply: its own range lets the 96k frame out show.
     struct Shown {
         int id;
         double value;
@@ -252,6 +250,33 @@ TEST_F(PelvoRecord, TheRecordAndTheProfileKeepTheIdAndSettings) {
     fromProfile.LoadSettings("Default\\Settings\\pelvogamma");
     EXPECT_EQ(fromProfile.Value(P::kAnalogLevel), 2);
     EXPECT_TRUE(fromProfile.Control(P::kAnalogLevel)->flags & PANEL_CHANGED) << "sent with the next block";
+}
+
+TEST_F(PelvoRecord, ASixteenChannelModelKeepsItsMadiBlockThroughARestore) {
+    const char* const section = "Default\\Settings\\pelvoalpha";
+    theApp.WriteProfileInt(section, "MADI Channel Select", 300);
+    CPelvoSeriesFView v;
+    v.LoadSettings(section);   // a new window: its model comes after
+    v.SetSeriesVariant(0);
+    EXPECT_EQ(v.Value(P::kChannelSelect), 3) << "49 - 64";
+    EXPECT_TRUE(v.Control(P::kChannelSelect)->flags & PANEL_CHANGED) << "and it goes to the device";
+    v.SaveSettings(section);
+    EXPECT_EQ(theApp.GetProfileInt(section, "MADI Channel Select", -1), 300);
+}
+
+TEST_F(PelvoWindow, ARecordWithItsResetLitKeepsItsPeakHoldMode) {
+    Running();
+    const std::string path = testing_support::TempPath("pelvo_reset.vts");
+    PanelShowValue(2, P::kPeakHoldMode, view->Table());
+    PanelShowValue(1, P::kPeakHoldReset, view->Table());
+    testing_support::StoreRecord(*view, path);
+    PanelShowValue(0, P::kPeakHoldMode, view->Table());
+    PanelShowValue(0, P::kPeakHoldReset, view->Table());
+    NewBlocks();
+    testing_support::LoadRecord(*view, path);
+    ::DeleteFileA(path.c_str());
+    EXPECT_EQ(GroupsOf(NewBlocks()), Pairs({{2, 0x18}})) << "Manual, not the reset's 3";
+    EXPECT_EQ(view->Value(P::kPeakHoldReset), 0);
 }
 
 TEST_F(PelvoWindow, OneWindowTakesEachModelsShapeInTurn) {

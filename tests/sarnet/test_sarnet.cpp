@@ -110,9 +110,7 @@ TEST_F(SarnetWindow, EveryBitOfTheReplyShows) {
         {5, 0x01, 188, 1},                 {12, 0x01, 216, 1},               {13, 0x08, 121, 1},
         {20, 0x01, 152, 1},                {29, 0x08, 153, 1},               {36, 0x01, 184, 1},
     };
-    // Double speed, so that the 96k frame out can show.
-    device.reg[1] = 0x01;
-    Poll();
+    // Double speed in the same reply, so that the 96k frame out can show.
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.address) + "=" + std::to_string(c.value));
         std::fill(device.reg, device.reg + 37, 0);
