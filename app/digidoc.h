@@ -32,7 +32,9 @@ public:
     static int TitleCounter;
 
     BOOL OnNewDocument() override;
-    BOOL SwitchFunction(int function, const char* section);
+    // `sendState` FALSE: the state loaded for the function stays unsent, for
+    // a record that brings and sends its own.
+    BOOL SwitchFunction(int function, const char* section, BOOL sendState = TRUE);
     BOOL LoadFromSection(const char* section, int defaultFunction);
     BOOL LoadWindowPos(const char* section);
     void LoadMidiPorts(const char* section);
