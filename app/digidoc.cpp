@@ -229,7 +229,7 @@ void CDigiDoc::MoveFrameToWinPos(BOOL sizeOnly) {
         frame->MoveWindow(WinPos.left, WinPos.top, w, h, TRUE);
 }
 
-BOOL CDigiDoc::SwitchFunction(int function, const char* section) {
+BOOL CDigiDoc::SwitchFunction(int function, const char* section, BOOL sendState) {
     if (function >= kFunctionCount) function = kFunctionCount - 1;
     // The window no longer shows what a file it came from holds: Save Setup
     // must ask for a name rather than write over that file. A setup file
@@ -348,7 +348,10 @@ BOOL CDigiDoc::SwitchFunction(int function, const char* section) {
     else
         theMmeIn.EnsureCallbackWindow();
     if (view) view->OnMidiIoChanged(m_nSubModel, &m_ports);
-    NotifyParametersChanged(FALSE);
+    if (sendState)
+        NotifyParametersChanged(FALSE);
+    else
+        m_nSaveCountdown = 3;
     if (frame) frame->KeepOnVirtualScreen();
     return TRUE;
 }
@@ -394,7 +397,9 @@ int CDigiDoc::StartStopMidi(BOOL start) {
 }
 
 void CDigiDoc::SendSingleSetOnce() {
-    if (m_ports.open || m_bSingleReceivePending) return;
+    // The Tarvik front view has no whole state of its own to send (its Send
+    // Single Set is disabled): stopped, its panel is grey and all zeros.
+    if (m_ports.open || m_bSingleReceivePending || m_nFunction == 0) return;
     CMidiView* view = GetMidiView();
     if (!theMmeIn.OpenPorts(&m_ports, view, TRUE)) return;
     if (view) view->SendChangedParameters(FALSE, TRUE, TRUE);
@@ -513,9 +518,10 @@ BOOL CDigiDoc::ReadSetup(CArchive& ar) {
         }
     }
 
-    const std::string path = ar.GetFile() ? ar.GetFile()->GetFilePath() : std::string();
-    const size_t workspaceExt = path.find(".vtw");
-    if (workspaceExt != std::string::npos && workspaceExt + 4 == path.size()) {
+    // The kind of file is in its name; folder names tell nothing of it.
+    const std::string fileName = ar.GetFile() ? ar.GetFile()->GetFileName() : std::string();
+    const size_t workspaceExt = fileName.find(".vtw");
+    if (workspaceExt != std::string::npos && workspaceExt + 4 == fileName.size()) {
         // A workspace record brings its own ports, stopped.
         m_ports.inputId = ids[0];
         m_ports.outputId = ids[1];
@@ -525,11 +531,13 @@ BOOL CDigiDoc::ReadSetup(CArchive& ar) {
         m_ports.open = 0;
     }
 
-    SwitchFunction(function, nullptr);
+    // The state remembered for the function would go to the device remembered
+    // with it, before the record names its own: only the record's state goes out.
+    SwitchFunction(function, nullptr, FALSE);
     if (CMidiView* view = GetMidiView()) view->Serialize(ar);
     ShowBars();
     CMainFrame* frame = GetFrame();
-    if (frame && havePosition && (!IgnorePositionFlag || path.find("vtw") != std::string::npos)) {
+    if (frame && havePosition && (!IgnorePositionFlag || fileName.find("vtw") != std::string::npos)) {
         WinPos = RECT{l, t, r, b};
         frame->MoveWindow(l, t, r - l, b - t, TRUE);
     }

@@ -35,7 +35,9 @@ public:
     BOOL OnNewDocument() override;
     // A file whose record did not read becomes no window's file.
     void SetPathName(const char* path, BOOL addToRecentList = TRUE) override;
-    BOOL SwitchFunction(int function, const char* section);
+    // `sendState` FALSE: the state loaded for the function stays unsent, for
+    // a record that brings and sends its own.
+    BOOL SwitchFunction(int function, const char* section, BOOL sendState = TRUE);
     BOOL LoadFromSection(const char* section, int defaultFunction);
     BOOL LoadWindowPos(const char* section);
     void LoadMidiPorts(const char* section);

@@ -31,8 +31,10 @@ bool ViewRecordReader::HexAfter(const char* key, int* value) const {
 }
 
 bool ViewRecordReader::IndexAddress(const char* key, int* address) const {
-    const std::string path = m_ar.GetFile() ? m_ar.GetFile()->GetFilePath() : std::string();
-    return path.find("vts") == std::string::npos && HexAfter(key, address);
+    // The file's name, not its folders: a workspace in a folder named with
+    // "vts" still brings its devices.
+    const std::string name = m_ar.GetFile() ? m_ar.GetFile()->GetFileName() : std::string();
+    return name.find("vts") == std::string::npos && HexAfter(key, address);
 }
 
 namespace viewrecord {

@@ -124,6 +124,9 @@ void CFennowView::SendChangedParameters(BOOL redraw, BOOL fromSelectors, BOOL al
             Add(kWordClock, On(kWckSingleSpeed) ? 0x40 : 0);
         } else if (id >= kStripFirstId && id < kStripFirstId + kChannels * kStripKinds) {
             const int ch = (id - kStripFirstId) / kStripKinds, kind = (id - kStripFirstId) % kStripKinds;
+            // One M/S switch for a pair: the other channel shows it too, so
+            // either channel's button sends the same bit.
+            if (kind == kMidSide) PanelShowValue(c.value, StripId(ch ^ 1, kMidSide), &m_table);
             if (kind == kGain) {
                 GangGains(ch, gang);
                 SendGain(ch);

@@ -191,6 +191,16 @@ int CPelvoSeriesFView::SetDeviceId(int id) {
     return 0;
 }
 
+void CPelvoSeriesFView::ShowDeviceId() {
+    // The address is set already; the controls only show it, so nothing of
+    // them is sent and a later send cannot take an older ID from them.
+    const int shown = m_nDeviceId > 15 ? 16 : m_nDeviceId;
+    for (int id : {int(kDeviceIdCtl), int(kDeviceName)}) {
+        PanelShowValue(shown, id, &m_table);
+        Control(id)->flags &= ~PANEL_CHANGED;
+    }
+}
+
 void CPelvoSeriesFView::OnDraw(CDC* dc) {
     ShowForcedStates();
     PaintPanel(dc, kPanelWidth, m_nPanelHeight);
@@ -261,7 +271,9 @@ void CPelvoSeriesFView::SendChangedParameters(BOOL redraw, BOOL fromSelectors, B
         case kOutputFrame:
         case kSelectAdat:
             ShowForcedStates();
-            if (id == kInputBnc || id == kInputOpt) SelectInputPair(id);
+            // Only a click decides the pair: a whole send gives the selection
+            // as it stands, also while the device has fallen back from it.
+            if ((id == kInputBnc || id == kInputOpt) && (c.flags & PANEL_CHANGED)) SelectInputPair(id);
             if (id == kSelectMadi && On(kSelectMadi)) PanelShowValue(0, kSelectAdat, &m_table);
             if (id == kSelectAdat && On(kSelectAdat)) PanelShowValue(0, kSelectMadi, &m_table);
             add(0, Parameter0());
@@ -434,8 +446,10 @@ void CPelvoSeriesFView::OnSelectDeviceId() {
     int id = m_nDeviceId;
     CSelDevID dlg(this);
     dlg.SetDataPointer(&id);
-    // Only the ID changes; the lists and the name slot keep theirs.
-    if (dlg.DoModal() == IDOK && ((id >= 0 && id <= 15) || id == kAllDevices)) m_nDeviceId = id;
+    if (dlg.DoModal() != IDOK || !((id >= 0 && id <= 15) || id == kAllDevices)) return;
+    SetDeviceId(id);
+    ShowDeviceId();
+    RedrawAllControls();
 }
 
 void CPelvoSeriesFView::OnProgramDeviceId() { ProgramDeviceId(kModel, kProgramId); }
@@ -474,8 +488,11 @@ void CPelvoSeriesFView::LoadSettings(const char* section) {
     PanelProfileLoad(&m_settings, section);
     if (CWinApp* app = AfxGetApp()) {
         const int id = int(app->GetProfileInt(section, "KestPelvoID", m_nDeviceId));
-        if ((id >= 0 && id <= 15) || id == kAllDevices) m_nDeviceId = id;
+        if ((id >= 0 && id <= 15) || id == kAllDevices) SetDeviceId(id);
     }
+    // The saved ID is the device the window addressed, whatever its controls
+    // were left showing.
+    ShowDeviceId();
 }
 
 void CPelvoSeriesFView::Serialize(CArchive& ar) {
@@ -488,7 +505,8 @@ void CPelvoSeriesFView::Serialize(CArchive& ar) {
     ViewRecordReader reader(ar);
     reader.Next();
     int id = 0;
-    if (reader.HexAfter("KestPelvoIndex=", &id) && ((id >= 0 && id <= 15) || id == kAllDevices)) m_nDeviceId = id;
+    if (reader.HexAfter("KestPelvoIndex=", &id) && ((id >= 0 && id <= 15) || id == kAllDevices)) SetDeviceId(id);
     PanelLoad(&m_settings, ar);
+    ShowDeviceId();
     SendChangedParameters(TRUE, TRUE, FALSE);
 }

@@ -92,6 +92,8 @@ protected:
     void OnFastMeterPolling();
     void OnUpdateFastMeterPolling(CCmdUI* ui);
     void ShowForcedStates();
+    // The ID controls show the device the window addresses.
+    void ShowDeviceId();
     void SelectInputPair(int id);
     int Parameter0();
     int Parameter1();

@@ -105,12 +105,16 @@ void CQuendaMView::SendChangedParameters(BOOL redraw, BOOL fromSelectors, BOOL a
             if (PanelSetFlags(PANEL_GREYED, Value(kClockSource) > 0.5 ? 1 : 0, kClockFrequency, &m_table))
                 sendFlag = true;
             // The two input buttons act as a pair with one of them selected.
+            // Only a click decides it: a whole send gives the selection as it
+            // stands, also while the device has fallen back from it.
             const PanelControl& bnc = *Control(kInputBnc);
             const PanelControl& opt = *Control(kInputOpt);
-            if (id == kInputBnc && (bnc.value > 0.5 || opt.value < 0.5 || (opt.flags & PANEL_BLINK))) {
+            const bool clicked = (c.flags & PANEL_CHANGED) != 0;
+            if (clicked && id == kInputBnc && (bnc.value > 0.5 || opt.value < 0.5 || (opt.flags & PANEL_BLINK))) {
                 SelectInputPair(false);
                 sendFlag = true;
-            } else if (id == kInputOpt && (opt.value > 0.5 || bnc.value < 0.5 || (bnc.flags & PANEL_BLINK))) {
+            } else if (clicked && id == kInputOpt &&
+                       (opt.value > 0.5 || bnc.value < 0.5 || (bnc.flags & PANEL_BLINK))) {
                 SelectInputPair(true);
                 sendFlag = true;
             }

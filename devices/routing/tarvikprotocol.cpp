@@ -57,6 +57,12 @@ bool AddSharedParameter(CMidiView* view, PanelControlTable* table, int id, int d
     switch (id) {
     case kInputBnc:
     case kInputOpt: {
+        // A whole send gives the selection as it stands, also while the
+        // device has fallen back from it; only a click decides the pair.
+        if (table->index[id] && !(table->index[id]->flags & PANEL_CHANGED)) {
+            add(kInputSelect, Lit(table, kInputOpt) ? 1 : 0);
+            return true;
+        }
         // The two buttons act as a pair: a click that only darkens the lit
         // one of a steady pair changes nothing.
         const int other = id == kInputBnc ? kInputOpt : kInputBnc;

@@ -321,3 +321,15 @@ TEST_F(FennowWindow, TheGainUnderTheGeneratorsMarkIsSaved) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Gain Adjust Input 3=20.000000"), lines.end());
     EXPECT_EQ(view->Control(F::StripId(2, F::kGain))->type, PANEL_TEXT_FIXED) << "the mark stays";
 }
+
+TEST_F(FennowWindow, SendSingleSetSendsThePairsMidSideAsSwitchedOnEitherChannel) {
+    Edit(F::StripId(0, F::kMidSide), 1);   // MIDI stopped
+    EXPECT_EQ(view->Value(F::StripId(1, F::kMidSide)), 1) << "one switch for the pair";
+    Command(ID_SEND_SINGLE_SET);
+    std::vector<Bytes> blocks = NewBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    int pairByte = -1;
+    for (const auto& g : Groups(blocks[0]))
+        if (g.first == 2) pairByte = g.second;
+    EXPECT_EQ(pairByte & 0x10, 0x10) << "M/S on for channels 1 and 2";
+}

@@ -314,3 +314,43 @@ TEST_F(PelvoWindow, OneWindowTakesEachModelsShapeInTurn) {
         doc->StartStopMidi(FALSE);
     }
 }
+
+TEST_F(PelvoWindow, TheIdControlsFollowSelectDeviceAndARestartKeepsTheAddressedDevice) {
+    Running();
+    Edit(P::kDeviceIdCtl, 3);
+    testing_support::WhenDialogAppears([](HWND dlg) {
+        ::SendDlgItemMessageA(dlg, 1004, CB_SETCURSEL, 5, 0);
+        ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    Command(ID_SELECT_DEVICE);
+    EXPECT_EQ(view->Value(P::kDeviceIdCtl), 5);
+    EXPECT_EQ(view->Value(P::kDeviceName), 5);
+    testing_support::WhenDialogAppears(
+        [](HWND dlg) { ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+    Command(ID_EDIT_DEVICE_NAMES);
+    const std::vector<Bytes> blocks = Edit(P::kKeysLock, 1);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0], Bytes({0xF0, 0x00, 0x7E, 0x31, 0x32, 0x05, 0x20, 0x02, 0x11, 0xF7})) << "to device 5 only";
+
+    // Saved by a window whose controls still showed another ID.
+    theApp.WriteProfileInt("Test\\PelvoRestart", "Device ID", 300);
+    theApp.WriteProfileInt("Test\\PelvoRestart", "KestPelvoID", 5);
+    view->LoadSettings("Test\\PelvoRestart");
+    view->SendChangedParameters(FALSE, FALSE, FALSE);
+    EXPECT_EQ(view->GetDeviceId(), 5);
+    EXPECT_EQ(view->Value(P::kDeviceIdCtl), 5);
+}
+
+TEST_F(PelvoWindow, SendSingleSetKeepsTheSelectedOptInputWhileTheDeviceHasFallenBack) {
+    device.inputState = 0x74;   // OPT lost: the device runs on BNC
+    Running();
+    ASSERT_TRUE(view->Control(P::kInputOpt)->flags & PANEL_BLINK);
+    doc->StartStopMidi(FALSE);
+    NewBlocks();
+    Command(ID_SEND_SINGLE_SET);
+    const std::vector<Bytes> blocks = NewBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    const Pairs groups = Groups(blocks[0]);
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[1], std::make_pair(0, 0x50)) << "input OPT, as the user selected";
+}

@@ -321,3 +321,15 @@ TEST_F(QuendaWindow, NameEditsInOneWindowRepaintTheLabelsOfAnother) {
     view->UpdateStatus(0, 0);
     EXPECT_TRUE(view->Control(V::kInputLabelFirst + 100)->flags & PANEL_CHANGED);
 }
+
+TEST_F(QuendaRunning, SendingTheWholeStateKeepsTheSelectedOptInputWhileTheDeviceHasFallenBack) {
+    device.inputState = 0x5F;   // OPT lost: the device runs on BNC
+    Poll();
+    ASSERT_TRUE(view->Control(V::kInputOpt)->flags & PANEL_BLINK);
+    doc->StartStopMidi(FALSE);
+    NewBlocks();
+    Command(ID_SEND_SINGLE_SET);
+    const std::vector<Bytes> blocks = NewBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(Groups(blocks[0])[0], std::make_pair(0x50, 0x5C)) << "input OPT, as the user selected";
+}

@@ -239,3 +239,15 @@ TEST_F(SarnetWindow, TheTitleFollowsTheDeviceWithTheTransportsPoll) {
     doc->StartStopMidi(FALSE);
     EXPECT_EQ(frame->GetWindowText(), "Tesmer Sarnet Vantor - offline");
 }
+
+TEST_F(SarnetWindow, SendSingleSetKeepsTheSelectedOptInputWhileTheDeviceHasFallenBack) {
+    device.reg[2] = 0x74;   // OPT lost: the device runs on BNC
+    Running();
+    ASSERT_TRUE(view->Control(S::kInputOpt)->flags & PANEL_BLINK);
+    doc->StartStopMidi(FALSE);
+    NewBlocks();
+    Command(ID_SEND_SINGLE_SET);
+    const std::vector<Bytes> blocks = NewBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(Groups(blocks[0]), Pairs({{0x00, 0x50}, {0x01, 0x44}})) << "input OPT, as the user selected";
+}

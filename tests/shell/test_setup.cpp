@@ -297,3 +297,42 @@ TEST_F(SetupRecord, AnInvalidSetupFileOpenedInANewWindowSaysSoAndAsksForAFunctio
     ASSERT_EQ(Doc(0), doc);
     EXPECT_EQ(Doc(0)->m_nFunction, 5) << "Cancel takes the last function used";
 }
+
+TEST_F(SetupRecord, ASetupFileReadIntoARunningWindowSendsOnlyItsOwnStateToItsOwnDevice) {
+    sim::SimMidiDriver driver;
+    driver.AddInput("Desk In");
+    const int out = driver.AddOutput("Desk Out");
+    theApp.WriteProfileString("Settings", "MidiInputName", "Desk In");
+    theApp.WriteProfileString("Settings", "MidiOutputName", "Desk Out");
+    // The Sarnet state remembered for every device: keys locked.
+    theApp.WriteProfileInt("Default\\Settings\\sarnetf", "Lock State KEYS", 100);
+    CDigiDoc* doc = Doc(OpenWindow(11, RECT{100, 100, 900, 700}));
+    ASSERT_EQ(doc->StartStopMidi(TRUE), 1);
+    const size_t before = driver.SentTo(out).size();
+    const std::string record = "Sarnet Front View\n" + general("00,00", RECT{100, 100, 900, 700}) +
+                               "MIDI In =\nMIDI Out=\nKestSarnetIndex=0a\nLock State KEYS=1.000000\n\n\n";
+    ASSERT_TRUE(ReadInto(doc, "sarnet.vts", record));
+    std::vector<sim::Bytes> sets;
+    const std::vector<sim::Bytes> sent = driver.SentTo(out);
+    for (size_t k = before; k < sent.size(); ++k)
+        if (sent[k].size() > 6 && sent[k][6] == 0x20) sets.push_back(sent[k]);
+    EXPECT_EQ(sets, (std::vector<sim::Bytes>{{0xF0, 0x00, 0x7E, 0x31, 0x63, 0x0A, 0x20, 0x00, 0x54, 0xF7}}))
+        << "nothing to all devices (7F) before the record's block to 0A";
+}
+
+TEST_F(SetupRecord, AWorkspaceInAFolderNamedWithVtsBringsItsDevice) {
+    sim::SimMidiDriver driver;
+    driver.AddInput("Desk In");
+    const int out = driver.AddOutput("Desk Out");
+    ASSERT_TRUE(CreateDirectoryA(Path("my vts files").c_str(), nullptr));
+    CDigiDoc* doc = Doc(OpenWindow(3, RECT{100, 100, 900, 700}));
+    const std::string record = "Quenda Matrix\n" + general("00,00", RECT{100, 100, 900, 700}) +
+                               "MIDI In =Desk In\nMIDI Out=Desk Out\nQuendaIndex=05\n\n\n";
+    ASSERT_TRUE(ReadInto(doc, "my vts files\\show.vtw", record));
+    ASSERT_EQ(doc->StartStopMidi(TRUE), 1);
+    doc->GetMidiView()->RequestDeviceData(FALSE);
+    EXPECT_EQ(driver.SentTo(out).back(), (sim::Bytes{0xF0, 0x00, 0x7E, 0x31, 0x62, 0x05, 0x10, 0xF7}));
+    doc->StartStopMidi(FALSE);
+    DeleteFileA(Path("my vts files\\show.vtw").c_str());
+    RemoveDirectoryA(Path("my vts files").c_str());
+}

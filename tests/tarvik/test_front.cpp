@@ -115,3 +115,12 @@ TEST_F(TarvikFront, TheTitleTellsTheStateAndTheAbsentDevicesPanelIsGrey) {
     EXPECT_EQ(view->Value(tarvik::kEnableMatrix), 0) << "dark while away";
     EXPECT_EQ(view->Value(F::kSelectorFirst + 2), 2) << "the routing is kept";
 }
+
+TEST_F(TarvikFront, SendToAllWindowsSendsNothingFromTheGreyFrontPanel) {
+    Running();
+    doc->StartStopMidi(FALSE);
+    ASSERT_TRUE(view->IsOffline());
+    NewBlocks();
+    theApp.SendSingleSetToAll();
+    EXPECT_TRUE(NewBlocks().empty()) << "no BNC input, internal clock or routing matrix off";
+}

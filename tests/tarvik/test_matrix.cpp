@@ -286,3 +286,15 @@ TEST_F(TarvikMatrix, DeviceAndNameCommandsActOnThisWindowsDevice) {
     Command(ID_HELP_CURRENT_FUNCTION);
     EXPECT_EQ(AfxGetLastHelpRequest().data, DWORD_PTR(226));
 }
+
+TEST_F(TarvikMatrix, SendSingleSetKeepsTheSelectedOptInputWhileTheDeviceHasFallenBack) {
+    device.inputAlarm = 1;   // OPT lost: the device runs on BNC
+    Running();
+    ASSERT_TRUE(view->Control(tarvik::kInputOpt)->flags & PANEL_BLINK);
+    doc->StartStopMidi(FALSE);
+    NewBlocks();
+    Command(ID_SEND_SINGLE_SET);
+    const std::vector<Bytes> blocks = NewBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(Groups(blocks[0])[0], std::make_pair(0x00, 1)) << "input OPT, as the user selected";
+}
