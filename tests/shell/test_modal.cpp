@@ -61,7 +61,7 @@ TEST_F(Modal, APresetKeyInAnotherWindowDoesNothingUnderFunctionSelect) {
     const std::string preset = theApp.DataFolderFile("preset4.vtw");
     thePresets = PresetTable{};
     thePresets.names[3] = "One window";
-    openWindow(5);
+    openWindow(8);
     ASSERT_EQ(theApp.StoreWorkspace(preset.c_str()), 1);
     openWindow(3);
 
@@ -76,7 +76,7 @@ TEST_F(Modal, APresetKeyInAnotherWindowDoesNothingUnderFunctionSelect) {
     EXPECT_EQ(Doc(1)->m_nFunction, 3);
     ::SendMessageA(Frame(1)->m_hWnd, WM_COMMAND, ID_PRESET_FIRST + 3, 0);
     EXPECT_EQ(theApp.CountFrames(), 1) << "after the dialog the preset loads";
-    EXPECT_EQ(Doc(0)->m_nFunction, 5);
+    EXPECT_EQ(Doc(0)->m_nFunction, 8);
 
     DeleteFileA(preset.c_str());
     thePresets = PresetTable{};
@@ -84,16 +84,17 @@ TEST_F(Modal, APresetKeyInAnotherWindowDoesNothingUnderFunctionSelect) {
 }
 
 TEST_F(Modal, AValueDialogEndsWithItsPanel) {
-    openWindow(6);
+    openWindow(7);
     CPanelView* view = static_cast<CPanelView*>(Doc(0)->GetMidiView());
     ASSERT_TRUE(view && view->IsKindOf(RUNTIME_CLASS(CPanelView)));
-    PanelControl* number = nullptr;
-    for (int i = 0; i < view->Table()->count && !number; ++i) {
+    PanelControl* entry = nullptr;
+    for (int i = 0; i < view->Table()->count && !entry; ++i) {
         PanelControl& c = view->Controls()[i];
-        if (c.type == PANEL_NUMBER && !(c.flags & (PANEL_HIDDEN | PANEL_GREYED))) number = &c;
+        const bool opens = c.type == PANEL_NUMBER || ((c.type == PANEL_LIST || c.type == PANEL_LIST_WRAP) && c.list);
+        if (opens && !(c.flags & (PANEL_HIDDEN | PANEL_GREYED))) entry = &c;
     }
-    ASSERT_NE(number, nullptr);
-    number->flags |= PANEL_SELECTED;
+    ASSERT_NE(entry, nullptr);
+    entry->flags |= PANEL_SELECTED;
 
     bool closedWithPanel = false;
     testing_support::WhenDialogAppears([&](HWND dlg) {
@@ -142,7 +143,7 @@ TEST_F(Modal, AHandOverUnderADialogOpensAfterItThoughItsFrameClosed) {
     bool asked = false;
     testing_support::WhenDialogAppears([&](HWND dlg) {
         asked = true;
-        chooseFunction(dlg, 6);
+        chooseFunction(dlg, 9);
     });
     EXPECT_TRUE(testing_support::PumpUntil([&] { return asked; }));
     EXPECT_EQ(theApp.CountFrames(), 2);

@@ -182,7 +182,7 @@ TEST_F(Workspace, AFileWithoutAReadableFirstRecordIsRefusedAndChangesNothing) {
 TEST_F(Workspace, SaveSetupWritesTheFileTheWindowShowsOrAsks) {
     const std::string a = Path("a.vts"), b = Path("b.vts");
     WriteBytes(a, CrLf(record("Sarnet Front View", RECT{100, 100, 900, 700})));
-    WriteBytes(b, CrLf(record("Fennow Front View", RECT{100, 100, 900, 700})));
+    WriteBytes(b, CrLf(record("Pelvo Gamma", RECT{100, 100, 900, 700})));
     const std::string aBytes = ReadBytes(a);
     otherWindowInFront();
     CDocument* opened = theApp.OpenDocumentFile(a.c_str());
@@ -196,7 +196,7 @@ TEST_F(Workspace, SaveSetupWritesTheFileTheWindowShowsOrAsks) {
     ::SendMessageA(Frame(0)->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_EQ(FileDialogAnswer::calls, 0);
     EXPECT_EQ(ReadBytes(a), aBytes) << "the file the window came from stays";
-    EXPECT_EQ(ReadBytes(b).substr(0, 18), "Fennow Front View\n");
+    EXPECT_EQ(ReadBytes(b).substr(0, 12), "Pelvo Gamma\n");
 
     // After a switch the window shows no file: Save Setup asks for a name.
     Doc(0)->SwitchFunction(3, nullptr);
