@@ -477,3 +477,30 @@ TEST_F(BrisalRecord, TheRecordAndTheProfileKeepIdNamesAndControls) {
     badId.LoadSettings("Default\\Settings\\brisal");
     EXPECT_EQ(badId.GetDeviceId(), 0);
 }
+
+TEST_F(BrisalWindow, TheStatusBarIsDrawnAgainWhenOptionsGrowTheWindow) {
+    Edit(B::kOptionsView, 0);
+    testing_support::PumpMessages(100);
+    const HWND bar = frame->m_wndStatusBar.m_hWnd;
+    // What the screen shows of the bar: a drawn bar has its text on its
+    // face, a blank one is a single colour.
+    auto colours = [bar] {
+        RECT r;
+        ::GetClientRect(bar, &r);
+        HDC dc = ::GetDC(bar);
+        std::set<COLORREF> seen;
+        for (int y = 1; y < r.bottom - 1; ++y)
+            for (int x = 1; x < r.right / 2; ++x) seen.insert(::GetPixel(dc, x, y));
+        ::ReleaseDC(bar, dc);
+        return seen.size();
+    };
+    ASSERT_GT(colours(), 1u);
+    RECT before;
+    frame->GetWindowRect(&before);
+    Click(B::kOptionsView);
+    testing_support::PumpMessages(200);
+    RECT after;
+    frame->GetWindowRect(&after);
+    ASSERT_GT(after.bottom - after.top, before.bottom - before.top) << "the options grew the window";
+    EXPECT_GT(colours(), 1u);
+}

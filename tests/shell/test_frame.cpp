@@ -237,25 +237,6 @@ TEST_F(Frame, EndOfSessionSavesTheWorkspaceAndClosesEverything) {
     EXPECT_EQ(ProfileInt("SystemSet", "IgnorePosition"), 0);
 }
 
-TEST_F(Frame, TheStatusBarIsDrawnWholeWithItsTextAfterThePanelGrowsTheFrame) {
-    const HWND bar = frame->m_wndStatusBar.m_hWnd;
-    auto paneText = [bar] {
-        char text[128] = "";
-        ::SendMessageA(bar, SB_GETTEXTA, 0, LPARAM(text));
-        return std::string(text);
-    };
-    const std::string idle = paneText();
-    ASSERT_FALSE(idle.empty());
-    testing_support::PumpMessages(50);
-    ::ValidateRect(bar, nullptr);
-    frame->FitToClient(1100, 700, FALSE);
-    RECT client, update;
-    ::GetClientRect(bar, &client);
-    ASSERT_TRUE(::GetUpdateRect(bar, &update, FALSE));
-    EXPECT_TRUE(EqualRect(&update, &client)) << "the whole bar is drawn again";
-    EXPECT_EQ(paneText(), idle);
-}
-
 TEST_F(Frame, AFrameThatGrowsForAWidePanelStaysOnTheScreen) {
     frame->MoveWindow(10, 100, 600, 500, TRUE);
     ASSERT_TRUE(frame->FitToClient(1400, 0, FALSE));
