@@ -59,7 +59,7 @@ BOOL CSavePreset::OnInitDialog() {
 
 void CSavePreset::OnOK() {
     // Only the name is read back: the number shows which preset is written.
-    thePresets.SetSelectedPresetName(GetDlgItemText(IDC_PRESET_NAME).substr(0, PRESET_NAME_MAX));
+    thePresets.nameToStore = GetDlgItemText(IDC_PRESET_NAME).substr(0, PRESET_NAME_MAX);
     CDialog::OnOK();
 }
 
@@ -70,13 +70,11 @@ void CVantorApp::OnPresets() {
     if (dlg.DoModal() != IDOK) return;
     std::string loadName, saveName;
     if (!thePresets.ChoosePresetFile(&loadName, &saveName)) return;
-    if (!loadName.empty()) {
-        std::string path = DataFolderFile(loadName.c_str());
-        if (!path.empty()) LoadWorkspace(path.c_str());
-    }
+    if (!loadName.empty()) LoadWorkspace(PresetFilePath(loadName).c_str());
     if (!saveName.empty()) {
-        std::string path = DataFolderFile(saveName.c_str());
-        if (!path.empty()) StoreWorkspace(path.c_str());
+        BOOL stored = FALSE;
+        StoreWorkspace(PresetFilePath(saveName).c_str(), &stored);
+        if (stored) thePresets.SetSelectedPresetName(thePresets.nameToStore);
     }
 }
 
@@ -85,6 +83,5 @@ void CVantorApp::LoadPreset(int index) {
     thePresets.SelectPreset(index, 0);
     std::string loadName;
     if (!thePresets.ChoosePresetFile(&loadName, nullptr) || loadName.empty()) return;
-    std::string path = DataFolderFile(loadName.c_str());
-    if (!path.empty()) LoadWorkspace(path.c_str());
+    LoadWorkspace(PresetFilePath(loadName).c_str());
 }

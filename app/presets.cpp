@@ -53,7 +53,10 @@ BOOL PresetTable::ChoosePresetFile(std::string* loadName, std::string* saveName)
         if (dlg.DoModal() != IDOK) return FALSE;
         // Saving under an empty name empties the preset; its old file is
         // left alone and is never read again while the name stays empty.
-        if (names[selected].empty()) return FALSE;
+        if (nameToStore.empty()) {
+            SetSelectedPresetName(nameToStore);
+            return FALSE;
+        }
         if (saveName) *saveName = PresetFileName(selected);
         return TRUE;
     }

@@ -12,6 +12,9 @@ public:
     std::string names[kCount];   // empty: an empty preset
     int saveMode = 0;            // 1: the chosen preset is to be written, 0: read
     int selected = -1;           // 0..8, or -1 when none is chosen
+    // The name typed for the preset being stored: the preset takes it only
+    // once its file is written, so a name never stands for another file.
+    std::string nameToStore;
 
     void LoadPresetNames();
     void SavePresetNames() const;
@@ -26,7 +29,8 @@ public:
     // selection nothing changes.
     void SetSelectedPresetName(const std::string& text);
     // The workspace file (a name in the data folder) the selected preset
-    // reads from or writes to; writing asks for the preset's name first.
+    // reads from or writes to; writing asks for the preset's name first
+    // (nameToStore), and an empty name empties the preset at once.
     // FALSE when there is nothing to do. Either output may be left out.
     BOOL ChoosePresetFile(std::string* loadName, std::string* saveName);
 

@@ -140,6 +140,10 @@ std::string CVantorApp::DataFolderFile(const char* fileName) const {
     return path.size() < MAX_PATH ? path : std::string();
 }
 
+std::string CVantorApp::PresetFilePath(const std::string& fileName) const {
+    return std::string(m_szDataFolder) + "\\" + fileName;
+}
+
 void CVantorApp::MigratePresetFiles() {
     for (int i = 0; i < 9; ++i) {
         char entry[32];

@@ -58,10 +58,14 @@ public:
     void SetDataFolder();
     void MigratePresetFiles();
     std::string DataFolderFile(const char* fileName) const;   // "" when the path would not fit
+    // A preset's file, also when its path is too long to open: that is then
+    // reported as any file that cannot be opened or saved.
+    std::string PresetFilePath(const std::string& fileName) const;
 
     // Workspace files: the setup records of all windows, in table order.
     int LoadWorkspace(const char* path);    // windows that took a record
-    int StoreWorkspace(const char* path);   // records written
+    // Records written; `stored` tells whether the file was written at all.
+    int StoreWorkspace(const char* path, BOOL* stored = nullptr);
 
     void OnFileNewFrame();
     void OnFunctionSelect();

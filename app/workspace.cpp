@@ -137,12 +137,13 @@ int CVantorApp::LoadWorkspace(const char* path) {
     return count;
 }
 
-int CVantorApp::StoreWorkspace(const char* path) {
+int CVantorApp::StoreWorkspace(const char* path, BOOL* stored) {
     int count = 0;
     const BOOL saved = AfxSaveFileReplacing(path, TRUE, 4096, [this, &count](CArchive& ar) {
         for (const WindowEntry& e : m_windows)
             if (e.document && e.document->WriteSetup(ar)) ++count;
     });
+    if (stored) *stored = saved;
     if (!saved) {
         AfxReportFileError(TRUE, path);
         return 0;
@@ -154,8 +155,10 @@ void CVantorApp::OnSaveWorkspace() {
     CFileDialog dlg(FALSE, "vtw", "*.vtw", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                     "Vantor Workspace Files (*.vtw)|*.vtw|All Files (*.*)|*.*||", nullptr);
     if (dlg.DoModal() != IDOK) return;
-    StoreWorkspace(dlg.GetPathName().c_str());
-    AddToRecentFileList(dlg.GetPathName().c_str());
+    // A file that was not written is nothing to come back to.
+    BOOL stored = FALSE;
+    StoreWorkspace(dlg.GetPathName().c_str(), &stored);
+    if (stored) AddToRecentFileList(dlg.GetPathName().c_str());
 }
 
 void CVantorApp::OnLoadWorkspace() {

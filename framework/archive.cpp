@@ -1,5 +1,8 @@
 #include "framework/archive.h"
 
+#include <algorithm>
+#include <cstdio>
+
 CFile::~CFile() {
     if (IsOpen()) CloseHandle(m_hFile);
 }
@@ -16,6 +19,15 @@ BOOL CFile::Open(const char* path, UINT flags) {
     if (flags & modeCreate) create = (flags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
     m_hFile = CreateFileA(path, access, share, nullptr, create, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (m_hFile == INVALID_HANDLE_VALUE) return FALSE;
+    // A device's name (COM1, AUX, NUL and the like, in any folder and with
+    // any extension) opens the device: a serial port's first read waits for
+    // ever. Only a file on a disk is taken.
+    if (GetFileType(m_hFile) != FILE_TYPE_DISK) {
+        CloseHandle(m_hFile);
+        m_hFile = INVALID_HANDLE_VALUE;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     char full[MAX_PATH * 2];
     DWORD n = GetFullPathNameA(path, DWORD(sizeof(full)), full, nullptr);
     m_strPath = (n > 0 && n < sizeof(full)) ? full : path;
@@ -148,16 +160,65 @@ BOOL CArchive::ReadString(std::string& line, UINT maxChars) {
     return ok;
 }
 
+namespace {
+
+// TRUE when `path` is a file on a disk or nothing yet. Asked of the opened
+// handle, without access to the data, so a file another program holds open
+// answers as well.
+BOOL IsDiskFileOrAbsent(const char* path) {
+    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND ? TRUE : FALSE;
+    const BOOL disk = GetFileType(h) == FILE_TYPE_DISK ? TRUE : FALSE;
+    CloseHandle(h);
+    return disk;
+}
+
+// Creates an empty file of a name no file in the target's folder has, and
+// returns its path ("" when none can be made). The name is no longer than the
+// target's own, so any target path that fits leaves room for it.
+std::string CreateTempFileBeside(const std::string& target) {
+    const size_t slash = target.find_last_of("\\/:");
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const size_t nameLength = target.size() - folder.size();
+    if (nameLength == 0) return std::string();
+    const size_t digits = nameLength > 1 ? std::min<size_t>(nameLength - 1, 8) : 1;
+    const DWORD names = digits >= 8 ? 0xFFFFFFFFu : (DWORD(1) << (4 * digits)) - 1;
+    static DWORD counter = 0;
+    DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 12) ^ (++counter * 0x9E3779B9u);
+    for (int attempt = 0; attempt < 4096 && DWORD(attempt) <= names; ++attempt) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "%0*lx", int(digits), (unsigned long)((seed + DWORD(attempt)) & names));
+        const std::string candidate = folder + (nameLength > 1 ? "~" : "") + name;
+        HANDLE h = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return candidate;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return std::string();
+    }
+    return std::string();
+}
+
+}  // namespace
+
 BOOL AfxSaveFileReplacing(const char* path, BOOL textMode, int bufferSize,
                           const std::function<void(CArchive&)>& write) {
-    if (!path || !*path) return FALSE;
-    const std::string temp = std::string(path) + ".tmp";
+    if (!path || !*path || !IsDiskFileOrAbsent(path)) return FALSE;
+    // The temporary file has a name of its own: one formed from the target's
+    // could be a file of the user's, or too long a path.
+    const std::string temp = CreateTempFileBeside(path);
+    if (temp.empty()) return FALSE;
     CStdioFile textFile;
     CFile plainFile;
     CFile& file = textMode ? static_cast<CFile&>(textFile) : plainFile;
     const UINT mode = CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive |
                       (textMode ? CFile::typeText : CFile::typeBinary);
-    if (!file.Open(temp.c_str(), mode)) return FALSE;
+    if (!file.Open(temp.c_str(), mode)) {
+        DeleteFileA(temp.c_str());
+        return FALSE;
+    }
     {
         CArchive ar(&file, CArchive::store, bufferSize);
         write(ar);

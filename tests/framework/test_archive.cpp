@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "framework/archive.h"
 
@@ -136,4 +138,70 @@ TEST(Archive, AFileFlushesToDiskAndReadsAgainFromItsStart) {
     CArchive again(&in, CArchive::load);
     ASSERT_TRUE(again.ReadString(line, sizeof(line)));
     EXPECT_STREQ(line, "first");
+}
+
+TEST(Archive, ADeviceNameIsNoFileToOpenOrSave) {
+    // A device's name stands for the device in any folder, with any extension.
+    const std::string inFolder = tempPath("NUL.vtw");
+    for (const std::string& name : {std::string("NUL"), inFolder}) {
+        CFile f;
+        EXPECT_FALSE(f.Open(name.c_str(), CFile::modeRead)) << name;
+        EXPECT_FALSE(f.IsOpen()) << name;
+        EXPECT_FALSE(f.Open(name.c_str(), CFile::modeCreate | CFile::modeWrite)) << name;
+    }
+    bool written = false;
+    EXPECT_FALSE(AfxSaveFileReplacing(inFolder.c_str(), TRUE, 64, [&](CArchive&) { written = true; }));
+    EXPECT_FALSE(written) << "refused before anything is written";
+}
+
+namespace {
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+TEST(Archive, ASaveReplacesItsTargetAloneAndFitsWhereverTheTargetFits) {
+    const std::string folder = tempPath("vantor_save");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    for (const std::string& name : filesIn(folder)) DeleteFileA((folder + "\\" + name).c_str());
+    const std::string target = folder + "\\gig.vtw";
+    writeRaw(target + ".tmp", "the user's own");
+    writeRaw(target, "old");
+    auto write = [](CArchive& ar) { ar.WriteString("new\n"); };
+    EXPECT_TRUE(AfxSaveFileReplacing(target.c_str(), FALSE, 64, write));
+    EXPECT_EQ(readRaw(target), "new\n");
+    EXPECT_EQ(readRaw(target + ".tmp"), "the user's own");
+    const std::vector<std::string> both = {"gig.vtw", "gig.vtw.tmp"};
+    EXPECT_EQ(filesIn(folder), both);
+
+    // A save that fails leaves the old file and no file of its own.
+    HANDLE held = CreateFileA(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(AfxSaveFileReplacing(target.c_str(), FALSE, 64, [](CArchive& ar) { ar.WriteString("lost\n"); }));
+    CloseHandle(held);
+    EXPECT_EQ(readRaw(target), "new\n");
+    EXPECT_EQ(filesIn(folder), both);
+
+    // The longest path there is (259 characters) saves as well.
+    const std::string deep = folder + "\\" + std::string(248 - folder.size() - 1, 'd');
+    ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::string longest = deep + "\\gig_01.vtw";
+    ASSERT_EQ(longest.size(), 259u);
+    EXPECT_TRUE(AfxSaveFileReplacing(longest.c_str(), FALSE, 64, write));
+    EXPECT_EQ(readRaw(longest), "new\n");
+    EXPECT_EQ(filesIn(deep), std::vector<std::string>{"gig_01.vtw"});
+
+    DeleteFileA(longest.c_str());
+    RemoveDirectoryA(deep.c_str());
+    for (const std::string& name : both) DeleteFileA((folder + "\\" + name).c_str());
+    RemoveDirectoryA(folder.c_str());
 }

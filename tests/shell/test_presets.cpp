@@ -178,6 +178,35 @@ TEST_F(Presets, StoringWritesThePresetFileAndAnEmptyNameKeepsTheOldOne) {
     EXPECT_EQ(thePresets.names[4], std::string(254, 'k'));
 }
 
+TEST_F(Presets, APresetTakesItsNewNameOnlyWithItsFile) {
+    openWindow(2);
+    thePresets.names[2] = "Show A";
+    ASSERT_EQ(theApp.StoreWorkspace(file(3).c_str()), 1);
+    const std::string showA = contents(3);
+    Doc(0)->SwitchFunction(3, nullptr);
+    testing_support::MessageBoxRecorder boxes;
+    HANDLE held = CreateFileA(file(3).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    answerPresets(2, IDC_SAVE_AS_PRESET, "Show B");
+    theApp.OnPresets();
+    CloseHandle(held);
+    EXPECT_EQ(thePresets.names[2], "Show A") << "the name still stands for its file";
+    EXPECT_EQ(contents(3), showA);
+
+    // A data folder so deep that a preset's path cannot be formed.
+    const std::string deep = m_folder + "\\" + std::string(MAX_PATH - m_folder.size() - 8, 'd');
+    lstrcpynA(theApp.m_szDataFolder, deep.c_str(), sizeof(theApp.m_szDataFolder));
+    answerPresets(4, IDC_SAVE_AS_PRESET, "Show C");
+    theApp.OnPresets();
+    EXPECT_EQ(thePresets.GetPresetLabel(4, FALSE), "<Empty>");
+    thePresets.names[5] = "Deep";
+    theApp.LoadPreset(5);
+    EXPECT_EQ(Doc(0)->m_nFunction, 3);
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_EQ(boxes.boxes[0].text, "Cannot save the file " + file(3) + ".");
+    EXPECT_EQ(boxes.boxes[1].text, "Cannot save the file " + deep + "\\preset5.vtw.");
+    EXPECT_EQ(boxes.boxes[2].text, "Cannot open the file " + deep + "\\preset6.vtw.");
+}
+
 TEST_F(Presets, ActivatingLoadsNamedPresetsOnly) {
     openWindow(2);
     theApp.StoreWorkspace(file(2).c_str());

@@ -344,3 +344,30 @@ TEST_F(Workspace, AViewRecordCutShortDoesNotSwallowTheRecordsAfterIt) {
     EXPECT_EQ(theApp.LoadWorkspace(path.c_str()), 3);
     EXPECT_EQ(Functions(), (std::vector<int>{3, 11, 6}));
 }
+
+TEST_F(Workspace, ADeviceNameOrAFailedSaveLeavesNoTrace) {
+    ASSERT_EQ(OpenWindow(4, RECT{100, 100, 900, 700}), 0);
+    Frame(0)->SetForegroundWindow();
+    testing_support::PumpMessages(20);
+    testing_support::MessageBoxRecorder boxes;
+    // A device's name opens nothing, whichever way it comes in.
+    const std::string workspace = Path("NUL.vtw"), setup = Path("NUL.vts");
+    EXPECT_EQ(theApp.OpenDocumentFile(workspace.c_str()), nullptr);
+    EXPECT_EQ(theApp.OpenDocumentFile(setup.c_str()), nullptr);
+    // Saves that were not written are nothing to come back to.
+    FileDialogAnswer::path = workspace;
+    Frame(0)->SendMessageA(WM_COMMAND, ID_SAVE_WORKSPACE, 0);
+    FileDialogAnswer::path = Path("no such folder\\w.vtw");
+    Frame(0)->SendMessageA(WM_COMMAND, ID_SAVE_WORKSPACE, 0);
+    FileDialogAnswer::path = setup;
+    Frame(0)->SendMessageA(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+
+    EXPECT_EQ(Functions(), (std::vector<int>{4}));
+    EXPECT_EQ(Doc(0)->GetPathName(), "");
+    EXPECT_EQ(Recent(0), "");
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.boxes) texts.push_back(box.text.substr(0, 21));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Cannot open the file ", "Cannot open the file ", "Cannot save the file ",
+                                               "Cannot save the file ", "Cannot save the file "}));
+}
+
