@@ -19,6 +19,18 @@ END_MESSAGE_MAP()
 
 namespace {
 const UINT kHtmlHelpContext = 0x000F;
+
+bool SelectedAndLost(const PanelControl* selected, const PanelControl* other) {
+    return selected->value > 0.5 && (selected->flags & PANEL_BLINK) && (other->flags & PANEL_LED_ON) &&
+           !(other->flags & PANEL_BLINK);
+}
+}  // namespace
+
+bool InputPairFellBack(const PanelControlTable* table, int bnc, int opt) {
+    if (!table || bnc < 0 || opt < 0 || bnc >= table->indexSize || opt >= table->indexSize) return false;
+    const PanelControl* b = table->index[bnc];
+    const PanelControl* o = table->index[opt];
+    return b && o && (SelectedAndLost(b, o) || SelectedAndLost(o, b));
 }
 
 CPanelView::CPanelView() = default;

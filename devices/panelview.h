@@ -8,6 +8,13 @@
 #include "midi/midiview.h"
 #include "panel/panel.h"
 
+// Two input buttons that act as a pair, one of them selected: TRUE while the
+// device reports the selected input lost, that button blinking and the other
+// forced lit. A whole send then gives the selected input as it stands, so
+// the device goes back to it when its signal returns; in every other state
+// the pair rule decides.
+bool InputPairFellBack(const PanelControlTable* table, int bnc, int opt);
+
 class CPanelView : public CMidiView {
     DECLARE_DYNCREATE(CPanelView)
 public:

@@ -271,9 +271,11 @@ void CPelvoSeriesFView::SendChangedParameters(BOOL redraw, BOOL fromSelectors, B
         case kOutputFrame:
         case kSelectAdat:
             ShowForcedStates();
-            // Only a click decides the pair: a whole send gives the selection
-            // as it stands, also while the device has fallen back from it.
-            if ((id == kInputBnc || id == kInputOpt) && (c.flags & PANEL_CHANGED)) SelectInputPair(id);
+            // Only while the device has fallen back from the selected input
+            // does a whole send give that input as it stands.
+            if ((id == kInputBnc || id == kInputOpt) &&
+                ((c.flags & PANEL_CHANGED) || !InputPairFellBack(&m_table, kInputBnc, kInputOpt)))
+                SelectInputPair(id);
             if (id == kSelectMadi && On(kSelectMadi)) PanelShowValue(0, kSelectAdat, &m_table);
             if (id == kSelectAdat && On(kSelectAdat)) PanelShowValue(0, kSelectMadi, &m_table);
             add(0, Parameter0());

@@ -104,16 +104,16 @@ void CQuendaMView::SendChangedParameters(BOOL redraw, BOOL fromSelectors, BOOL a
                    id == kOutputFrame || id == kClockSource || id == kClockFrequency) {
             if (PanelSetFlags(PANEL_GREYED, Value(kClockSource) > 0.5 ? 1 : 0, kClockFrequency, &m_table))
                 sendFlag = true;
-            // The two input buttons act as a pair with one of them selected.
-            // Only a click decides it: a whole send gives the selection as it
-            // stands, also while the device has fallen back from it.
+            // The two input buttons act as a pair with one of them selected;
+            // only while the device has fallen back from the selected input
+            // does a whole send give that input as it stands.
             const PanelControl& bnc = *Control(kInputBnc);
             const PanelControl& opt = *Control(kInputOpt);
-            const bool clicked = (c.flags & PANEL_CHANGED) != 0;
-            if (clicked && id == kInputBnc && (bnc.value > 0.5 || opt.value < 0.5 || (opt.flags & PANEL_BLINK))) {
+            const bool pairRule = (c.flags & PANEL_CHANGED) || !InputPairFellBack(&m_table, kInputBnc, kInputOpt);
+            if (pairRule && id == kInputBnc && (bnc.value > 0.5 || opt.value < 0.5 || (opt.flags & PANEL_BLINK))) {
                 SelectInputPair(false);
                 sendFlag = true;
-            } else if (clicked && id == kInputOpt &&
+            } else if (pairRule && id == kInputOpt &&
                        (opt.value > 0.5 || bnc.value < 0.5 || (bnc.flags & PANEL_BLINK))) {
                 SelectInputPair(true);
                 sendFlag = true;

@@ -124,9 +124,10 @@ void CmidiSarnetFView::SendChangedParameters(BOOL redraw, BOOL, BOOL all) {
         if (!(c.flags & PANEL_CHANGED) && !all) continue;
         const int id = c.id;
         if (id == kInputBnc || id == kInputOpt || id == kOutputChannels || id == kOutputFrame || id == kKeysLock) {
-            // Only a click decides the pair: a whole send gives the selection
-            // as it stands, also while the device has fallen back from it.
-            if ((id == kInputBnc || id == kInputOpt) && (c.flags & PANEL_CHANGED)) {
+            // Only while the device has fallen back from the selected input
+            // does a whole send give that input as it stands.
+            if ((id == kInputBnc || id == kInputOpt) &&
+                ((c.flags & PANEL_CHANGED) || !InputPairFellBack(&m_table, kInputBnc, kInputOpt))) {
                 // The two buttons act as a pair with one of them selected.
                 const int other = id == kInputBnc ? kInputOpt : kInputBnc;
                 const PanelControl* o = Control(other);

@@ -1,5 +1,6 @@
 #include "devices/routing/tarvikprotocol.h"
 
+#include "devices/panelview.h"
 #include "midi/midiview.h"
 #include "midi/mmein.h"
 
@@ -57,9 +58,10 @@ bool AddSharedParameter(CMidiView* view, PanelControlTable* table, int id, int d
     switch (id) {
     case kInputBnc:
     case kInputOpt: {
-        // A whole send gives the selection as it stands, also while the
-        // device has fallen back from it; only a click decides the pair.
-        if (table->index[id] && !(table->index[id]->flags & PANEL_CHANGED)) {
+        // While the device has fallen back from the selected input a whole
+        // send gives that input as it stands; otherwise the pair rule decides.
+        if (table->index[id] && !(table->index[id]->flags & PANEL_CHANGED) &&
+            InputPairFellBack(table, kInputBnc, kInputOpt)) {
             add(kInputSelect, Lit(table, kInputOpt) ? 1 : 0);
             return true;
         }

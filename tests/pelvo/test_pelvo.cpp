@@ -354,3 +354,16 @@ TEST_F(PelvoWindow, SendSingleSetKeepsTheSelectedOptInputWhileTheDeviceHasFallen
     ASSERT_EQ(groups.size(), 4u);
     EXPECT_EQ(groups[1], std::make_pair(0, 0x50)) << "input OPT, as the user selected";
 }
+
+TEST_F(PelvoWindow, AWholeSendOfBothInputsLitSelectsBncAsThePairRuleSays) {
+    // As a record that lights both buttons leaves them.
+    PanelShowValue(1, P::kInputBnc, view->Table());
+    PanelShowValue(1, P::kInputOpt, view->Table());
+    Command(ID_SEND_SINGLE_SET);
+    const std::vector<Bytes> blocks = NewBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    const Pairs groups = Groups(blocks[0]);
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[1], std::make_pair(0, 0x10)) << "input BNC";
+    EXPECT_EQ(view->Value(P::kInputOpt), 0.0);
+}

@@ -333,3 +333,14 @@ TEST_F(QuendaRunning, SendingTheWholeStateKeepsTheSelectedOptInputWhileTheDevice
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(Groups(blocks[0])[0], std::make_pair(0x50, 0x5C)) << "input OPT, as the user selected";
 }
+
+TEST_F(QuendaWindow, AFreshWindowsWholeSendSelectsBncAsThePairRuleSays) {
+    ASSERT_EQ(view->Value(V::kInputBnc) + view->Value(V::kInputOpt), 2.0) << "both buttons start lit";
+    Command(ID_SEND_SINGLE_SET);
+    const std::vector<Bytes> blocks = NewBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0][5], 0x7F);
+    EXPECT_EQ(Groups(blocks[0])[0], std::make_pair(0x50, 0x1C));
+    EXPECT_EQ(view->Value(V::kInputBnc), 1.0);
+    EXPECT_EQ(view->Value(V::kInputOpt), 0.0);
+}

@@ -251,3 +251,14 @@ TEST_F(SarnetWindow, SendSingleSetKeepsTheSelectedOptInputWhileTheDeviceHasFalle
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(Groups(blocks[0]), Pairs({{0x00, 0x50}, {0x01, 0x44}})) << "input OPT, as the user selected";
 }
+
+TEST_F(SarnetWindow, AWholeSendOfBothInputsLitSelectsBncAsThePairRuleSays) {
+    // As a record that lights both buttons leaves them.
+    PanelShowValue(1, S::kInputBnc, view->Table());
+    PanelShowValue(1, S::kInputOpt, view->Table());
+    Command(ID_SEND_SINGLE_SET);
+    const std::vector<Bytes> blocks = NewBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(Groups(blocks[0]), Pairs({{0x00, 0x10}, {0x01, 0x44}})) << "input BNC";
+    EXPECT_EQ(view->Value(S::kInputOpt), 0.0);
+}

@@ -298,3 +298,14 @@ TEST_F(TarvikMatrix, SendSingleSetKeepsTheSelectedOptInputWhileTheDeviceHasFalle
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(Groups(blocks[0])[0], std::make_pair(0x00, 1)) << "input OPT, as the user selected";
 }
+
+TEST_F(TarvikMatrix, AFreshWindowsWholeSendSelectsBncAsThePairRuleSays) {
+    ASSERT_EQ(view->Value(tarvik::kInputBnc) + view->Value(tarvik::kInputOpt), 2.0) << "both buttons start lit";
+    Command(ID_SEND_SINGLE_SET);
+    const std::vector<Bytes> blocks = NewBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0][5], 0x7F);
+    EXPECT_EQ(Groups(blocks[0])[0], std::make_pair(0x00, 0));
+    EXPECT_EQ(view->Value(tarvik::kInputBnc), 1.0);
+    EXPECT_EQ(view->Value(tarvik::kInputOpt), 0.0);
+}
