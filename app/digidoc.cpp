@@ -192,7 +192,11 @@ BOOL CDigiDoc::LoadFromSection(const char* section, int defaultFunction) {
 // ---------------------------------------------------------------- new document
 
 BOOL CDigiDoc::OnNewDocument() {
+    // The library's step forgets the window's file before the dialog is even
+    // shown; only a change of function may do that (SwitchFunction).
+    const std::string path = m_strPathName;
     if (!CDocument::OnNewDocument()) return FALSE;
+    m_strPathName = path;
     if (m_nFunction >= 0) {
         // Function Select on a window that already shows a function.
         if (CMainFrame* frame = GetFrame()) frame->SetAddToTitle(FALSE);
@@ -231,10 +235,10 @@ void CDigiDoc::MoveFrameToWinPos(BOOL sizeOnly) {
 
 BOOL CDigiDoc::SwitchFunction(int function, const char* section, BOOL sendState) {
     if (function >= kFunctionCount) function = kFunctionCount - 1;
-    // The window no longer shows what a file it came from holds: Save Setup
-    // must ask for a name rather than write over that file. A setup file
-    // that is read names itself again once its record is in.
-    m_strPathName.clear();
+    // Another function no longer shows what the window's setup file holds:
+    // Save Setup must ask for a name rather than write over that file. The
+    // same function reloads nothing and keeps the file.
+    if (function >= 0 && function != m_nFunction) m_strPathName.clear();
     char title[32];
     std::snprintf(title, sizeof(title), "new%i", ++TitleCounter);
     SetTitle(title);
@@ -486,6 +490,7 @@ BOOL CDigiDoc::ReadSetup(CArchive& ar) {
     if (function < 0) {
         if (!startsWith(first, "Input Select BNC")) return FALSE;
         // A Tarvik front-view record of old, without the header lines.
+        m_strPathName.clear();
         SwitchFunction(0, nullptr);
         if (CMidiView* view = GetMidiView()) view->Serialize(ar);
         return TRUE;
@@ -531,6 +536,9 @@ BOOL CDigiDoc::ReadSetup(CArchive& ar) {
         m_ports.open = 0;
     }
 
+    // The window shows this record now, whatever file it showed before (a
+    // setup file that is read names itself again once its record is in).
+    m_strPathName.clear();
     // The state remembered for the function would go to the device remembered
     // with it, before the record names its own: only the record's state goes out.
     SwitchFunction(function, nullptr, FALSE);

@@ -194,10 +194,11 @@ void CMainFrame::ApplyMinMaxRule(MINMAXINFO* info, int fixedWidth) {
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) { ApplyMinMaxRule(info, m_nFixedWidth); }
 
-bool CMainFrame::KeepRectOnScreen(RECT* r, int x0, int width, int height) {
-    if (width == 0) width = 3200;
-    if (height == 0) height = 1500;
-    int start = x0, end = x0 + width;
+bool CMainFrame::KeepRectOnScreen(RECT* r, const RECT& screen) {
+    int width = screen.right - screen.left, height = screen.bottom - screen.top;
+    if (width <= 0) width = 3200;
+    if (height <= 0) height = 1500;
+    int start = screen.left, end = screen.left + width;
     int w = r->right - r->left;
     if (w > width) {
         // A frame wider than the screen may stay partly outside on either side.
@@ -205,15 +206,16 @@ bool CMainFrame::KeepRectOnScreen(RECT* r, int x0, int width, int height) {
         start -= 2 * excess;
         end += 2 * excess;
     }
+    const int top = screen.top, bottom = screen.top + height;
     int dx = 0, dy = 0;
     if (r->left < start)
         dx = start - r->left;
     else if (r->right > end)
         dx = end - r->right;
-    if (r->top < 0)
-        dy = -r->top;
-    else if (r->bottom > height)
-        dy = height - r->bottom;
+    if (r->top < top)
+        dy = top - r->top;
+    else if (r->bottom > bottom)
+        dy = bottom - r->bottom;
     OffsetRect(r, dx, dy);
     return dx != 0 || dy != 0;
 }
@@ -222,9 +224,9 @@ void CMainFrame::KeepOnVirtualScreen() {
     if (!m_hWnd) return;
     RECT r;
     GetWindowRect(&r);
-    if (KeepRectOnScreen(&r, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                         GetSystemMetrics(SM_CYVIRTUALSCREEN)))
-        MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    const int x0 = GetSystemMetrics(SM_XVIRTUALSCREEN), y0 = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const RECT screen = {x0, y0, x0 + GetSystemMetrics(SM_CXVIRTUALSCREEN), y0 + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    if (KeepRectOnScreen(&r, screen)) MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }
 
 // ---------------------------------------------------------------- options

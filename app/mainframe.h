@@ -37,7 +37,10 @@ public:
     // Geometry rules on their own, for the handlers above and for tests.
     static void ApplySizingRule(UINT edge, RECT* rect, int fixedWidth, int fixedHeight);
     static void ApplyMinMaxRule(MINMAXINFO* info, int fixedWidth);
-    static bool KeepRectOnScreen(RECT* rect, int x0, int width, int height);
+    // `screen` is the virtual screen, whose origin is negative when a
+    // monitor lies left of or above the main one; an empty extent counts as
+    // 3200 by 1500.
+    static bool KeepRectOnScreen(RECT* rect, const RECT& screen);
 
 protected:
     int OnCreate(LPCREATESTRUCTA cs);

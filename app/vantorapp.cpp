@@ -273,15 +273,43 @@ void CVantorApp::SendSingleSetToAll() {
         if (e.document) e.document->SendSingleSetOnce();
 }
 
+namespace {
+UINT_PTR g_raiseDialog = 0;
+int g_raisesLeft = 0;
+
+// The window system may stack restored frames anew once they show again
+// (under Wine, when they are mapped): the dialog goes on top again a few
+// times while that settles.
+void CALLBACK raiseOpenDialog(HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND dialog = AfxGetOpenDialog();
+    if (dialog) ::SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!dialog || --g_raisesLeft <= 0) {
+        KillTimer(nullptr, id);
+        g_raiseDialog = 0;
+    }
+}
+}  // namespace
+
 void CVantorApp::ShowAllFrames(BOOL restore) {
+    // Under a dialog every frame is disabled: brought forward, one would
+    // cover the dialog and hold the keyboard that Esc and Enter need.
+    const HWND dialog = restore ? AfxGetOpenDialog() : nullptr;
     for (const WindowEntry& e : m_windows) {
         if (!e.document || !e.frame) continue;
-        if (restore) {
+        if (restore && dialog) {
+            e.frame->ShowWindow(SW_SHOWNOACTIVATE);
+        } else if (restore) {
             e.frame->ShowWindow(SW_RESTORE);
             e.frame->SetForegroundWindow();
         } else {
             e.frame->ShowWindow(SW_MINIMIZE);
         }
+    }
+    if (dialog) {
+        ::SetForegroundWindow(dialog);
+        ::BringWindowToTop(dialog);
+        g_raisesLeft = 4;
+        if (!g_raiseDialog) g_raiseDialog = SetTimer(nullptr, 0, 50, raiseOpenDialog);
     }
 }
 

@@ -65,6 +65,23 @@ AfxModalScope::~AfxModalScope() {
 
 BOOL AfxFramesBlocked() { return g_blockingDepth > 0 ? TRUE : FALSE; }
 
+namespace {
+BOOL CALLBACK FindEnabledDialog(HWND window, LPARAM out) {
+    char name[16] = "";
+    GetClassNameA(window, name, int(sizeof(name)));
+    if (lstrcmpA(name, "#32770") != 0 || !::IsWindowVisible(window) || !::IsWindowEnabled(window)) return TRUE;
+    *reinterpret_cast<HWND*>(out) = window;
+    return FALSE;
+}
+}  // namespace
+
+HWND AfxGetOpenDialog() {
+    if (g_blockingDepth == 0) return nullptr;
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindEnabledDialog, LPARAM(&found));
+    return found;
+}
+
 BOOL AfxTrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner) {
     AfxModalScope modal(FALSE);
     return TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);

@@ -128,6 +128,9 @@ private:
 };
 // TRUE while a dialog scope holds the frames disabled.
 BOOL AfxFramesBlocked();
+// The dialog, message box or file dialog the user is in: of nested ones the
+// innermost, the only one still enabled. None outside a dialog scope.
+HWND AfxGetOpenDialog();
 BOOL AfxTrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
 
 // The last help request, for tests and diagnostics.

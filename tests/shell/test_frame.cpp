@@ -109,29 +109,37 @@ TEST_F(Frame, MaximumWidthAllowsWidePanels) {
 }
 
 TEST(VirtualScreen, OneCorrectionPerAxis) {
+    const RECT kScreen = {0, 0, 1600, 1200};
     RECT r = {-100, 50, 400, 450};
-    EXPECT_TRUE(CMainFrame::KeepRectOnScreen(&r, 0, 1600, 1200));
+    EXPECT_TRUE(CMainFrame::KeepRectOnScreen(&r, kScreen));
     EXPECT_EQ(CRect(r), CRect(0, 50, 500, 450));
     RECT below = {100, 1000, 400, 1400};
-    CMainFrame::KeepRectOnScreen(&below, 0, 1600, 1200);
+    CMainFrame::KeepRectOnScreen(&below, kScreen);
     EXPECT_EQ(CRect(below), CRect(100, 800, 400, 1200));
     RECT above = {1500, -30, 1800, 100};
-    CMainFrame::KeepRectOnScreen(&above, 0, 1600, 1200);
+    CMainFrame::KeepRectOnScreen(&above, kScreen);
     EXPECT_EQ(CRect(above), CRect(1300, 0, 1600, 130));
     RECT inside = {10, 10, 20, 20};
-    EXPECT_FALSE(CMainFrame::KeepRectOnScreen(&inside, 0, 1600, 1200));
+    EXPECT_FALSE(CMainFrame::KeepRectOnScreen(&inside, kScreen));
     // Wider than the screen: up to twice the excess may stay outside.
     RECT wide = {-350, 0, 1750, 100};   // 2100 wide on 1600: excess 500
-    EXPECT_FALSE(CMainFrame::KeepRectOnScreen(&wide, 0, 1600, 1200));
+    EXPECT_FALSE(CMainFrame::KeepRectOnScreen(&wide, kScreen));
     RECT tooFar = {-1100, 0, 1000, 100};
-    CMainFrame::KeepRectOnScreen(&tooFar, 0, 1600, 1200);
+    CMainFrame::KeepRectOnScreen(&tooFar, kScreen);
     EXPECT_EQ(tooFar.left, -1000);
     // A second monitor left of the first, and unknown metrics.
     RECT left = {-2000, 0, -1500, 100};
-    CMainFrame::KeepRectOnScreen(&left, -1280, 2880, 1024);
+    CMainFrame::KeepRectOnScreen(&left, RECT{-1280, 0, 1600, 1024});
     EXPECT_EQ(left.left, -1280);
+    // Screens left of and above the main one: a frame on them stays there.
+    const RECT both = {-1920, -1080, 1920, 1080};
+    RECT upLeft = {-1500, -900, -900, -400};
+    EXPECT_FALSE(CMainFrame::KeepRectOnScreen(&upLeft, both));
+    RECT beyond = {-1500, -1200, -900, -700};
+    CMainFrame::KeepRectOnScreen(&beyond, both);
+    EXPECT_EQ(CRect(beyond), CRect(-1500, -1080, -900, -580));
     RECT none = {3100, 1450, 3300, 1600};
-    CMainFrame::KeepRectOnScreen(&none, 0, 0, 0);
+    CMainFrame::KeepRectOnScreen(&none, RECT{0, 0, 0, 0});
     EXPECT_EQ(CRect(none), CRect(3000, 1350, 3200, 1500));
 }
 
@@ -140,7 +148,7 @@ TEST_F(Frame, KeepOnVirtualScreenMovesALostWindowBack) {
     frame->KeepOnVirtualScreen();
     RECT r = windowRect(frame);
     EXPECT_EQ(r.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
-    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
     EXPECT_EQ(r.right - r.left, 500);
 }
 

@@ -148,3 +148,33 @@ TEST_F(Modal, AHandOverUnderADialogOpensAfterItThoughItsFrameClosed) {
     EXPECT_TRUE(testing_support::PumpUntil([&] { return asked; }));
     EXPECT_EQ(theApp.CountFrames(), 2);
 }
+
+TEST_F(Modal, RestoringEveryWindowFromTheTrayLeavesTheDialogOnTop) {
+    openWindow(2);
+    openWindow(3);
+    Frame(1)->ShowWindow(SW_MINIMIZE);   // minimised before the dialog opened
+    HWND dialog = nullptr, foreground = nullptr;
+    bool restored = false, onTop = false, staysOnTop = false;
+    testing_support::WhenDialogAppears([&](HWND dlg) {
+        dialog = dlg;
+        auto framesBelow = [&]() {
+            int below = 0;
+            for (HWND w = GetWindow(dlg, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+                if (w == Frame(0)->m_hWnd || w == Frame(1)->m_hWnd) ++below;
+            return below == 2;
+        };
+        theApp.ShowAllFrames(FALSE);
+        theApp.ShowAllFrames(TRUE);
+        onTop = testing_support::PumpUntil(framesBelow, 2000);
+        testing_support::PumpMessages(300);
+        staysOnTop = framesBelow();
+        foreground = GetForegroundWindow();
+        restored = !Frame(0)->IsIconic() && !Frame(1)->IsIconic();
+        click(dlg, IDCANCEL);
+    });
+    Doc(0)->OnNewDocument();   // Function Select over window 0
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(onTop && staysOnTop);
+    EXPECT_EQ(foreground, dialog);
+}

@@ -371,3 +371,27 @@ TEST_F(Workspace, ADeviceNameOrAFailedSaveLeavesNoTrace) {
                                                "Cannot save the file ", "Cannot save the file "}));
 }
 
+TEST_F(Workspace, AWindowKeepsItsSetupFileUntilItShowsAnotherRecord) {
+    const std::string a = Path("a.vts"), w = Path("same.vtw");
+    WriteBytes(a, CrLf(record("Quenda Matrix", RECT{100, 100, 900, 700})));
+    WriteBytes(w, CrLf(record("Quenda Matrix", RECT{100, 100, 900, 700})));
+    otherWindowInFront();
+    CDocument* opened = theApp.OpenDocumentFile(a.c_str());
+    ASSERT_TRUE(opened && opened == Doc(0));
+    theApp.SetActiveFrame(Frame(0));
+    // The function it shows already, chosen from the menu or in Function
+    // Select, and Function Select cancelled: nothing reloads.
+    Frame(0)->SendMessageA(WM_COMMAND, ID_FUNCTION_ROW3, 0);
+    for (int button : {IDOK, IDCANCEL}) {
+        testing_support::WhenDialogAppears([button](HWND dlg) { PostMessageA(dlg, WM_COMMAND, button, 0); });
+        Frame(0)->SendMessageA(WM_COMMAND, ID_FUNCTION_SELECT, 0);
+    }
+    EXPECT_EQ(Doc(0)->m_nFunction, 3);
+    EXPECT_EQ(Doc(0)->GetPathName(), a);
+    ::SendMessageA(Frame(0)->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(FileDialogAnswer::calls, 0) << "Save Setup writes the window's file";
+    // A workspace's record of the same function replaces what the file showed.
+    EXPECT_EQ(theApp.LoadWorkspace(w.c_str()), 1);
+    EXPECT_EQ(Doc(0)->GetPathName(), "");
+    DestroyWindow(otherWindowInFront());
+}
