@@ -183,13 +183,14 @@ std::string CreateTempFileBeside(const std::string& target) {
     const size_t nameLength = target.size() - folder.size();
     if (nameLength == 0) return std::string();
     const size_t digits = nameLength > 1 ? std::min<size_t>(nameLength - 1, 8) : 1;
-    const DWORD names = digits >= 8 ? 0xFFFFFFFFu : (DWORD(1) << (4 * digits)) - 1;
+    const DWORD mask = digits >= 8 ? 0xFFFFFFFFu : (DWORD(1) << (4 * digits)) - 1;
     static DWORD counter = 0;
     DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 12) ^ (++counter * 0x9E3779B9u);
-    for (int attempt = 0; attempt < 4096 && DWORD(attempt) <= names; ++attempt) {
+    for (int attempt = 0; attempt < 4096 && DWORD(attempt) <= mask; ++attempt) {
         char name[16];
-        std::snprintf(name, sizeof(name), "%0*lx", int(digits), (unsigned long)((seed + DWORD(attempt)) & names));
+        std::snprintf(name, sizeof(name), "%0*lx", int(digits), (unsigned long)((seed + DWORD(attempt)) & mask));
         const std::string candidate = folder + (nameLength > 1 ? "~" : "") + name;
+        if (lstrcmpiA(candidate.c_str(), target.c_str()) == 0) continue;   // a target not there yet
         HANDLE h = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             CloseHandle(h);
