@@ -135,13 +135,13 @@ void CVantorApp::SetDataFolder() {
         FindClose(h);
 }
 
-std::string CVantorApp::DataFolderFile(const char* fileName) const {
-    std::string path = std::string(m_szDataFolder) + "\\" + fileName;
-    return path.size() < MAX_PATH ? path : std::string();
-}
-
 std::string CVantorApp::PresetFilePath(const std::string& fileName) const {
     return std::string(m_szDataFolder) + "\\" + fileName;
+}
+
+std::string CVantorApp::DataFolderFile(const char* fileName) const {
+    std::string path = PresetFilePath(fileName);
+    return path.size() < MAX_PATH ? path : std::string();
 }
 
 void CVantorApp::MigratePresetFiles() {
